@@ -1,0 +1,20 @@
+#pragma once
+
+#include <atomic>
+
+namespace camwire {
+
+// Shared platform handle: copies of a session share their handles, the last one frees them.
+class RefCounted {
+public:
+    virtual ~RefCounted() = default;
+    void retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    static void release(RefCounted* handle) {
+        if (handle && handle->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete handle;
+    }
+
+private:
+    std::atomic<int> refs_{1};
+};
+
+}  // namespace camwire

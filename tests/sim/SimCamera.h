@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimFaults.h"
+#include "SimLink.h"
+#include "SimPacket.h"
+
+namespace sim {
+
+// A simulated camera on its own loopback address: command port 6087 and web port 80.
+class SimCamera {
+public:
+    using Handler = std::function<void(SimLink& link, const SimPacket& packet, const Bytes& whole)>;
+    static constexpr uint16_t kCommandPort = 6087;
+    static constexpr uint16_t kWebPort = 80;
+
+    explicit SimCamera(std::string address, uint16_t commandPort = kCommandPort, uint16_t webPort = kWebPort);
+    ~SimCamera();
+    SimCamera(const SimCamera&) = delete;
+    SimCamera& operator=(const SimCamera&) = delete;
+
+    bool start();
+    void stop();
+    const std::string& address() const { return address_; }
+
+    // Replaces or adds the handler of one command.
+    void setHandler(uint8_t command, Handler handler);
+
+    // Account and stored state.
+    void setAccount(const std::string& user, const std::string& password);
+    std::string user() const;
+    std::string password() const;
+    void setDeviceInfo(const std::string& name, const std::string& serial, const std::string& firmware);
+    Bytes deviceInfo() const;
+    void setNetworkRecord(const Bytes& record);
+    Bytes networkRecord() const;
+    std::string serial() const;
+    std::string deviceName() const;
+    void setParamText(const std::string& text);
+    std::string importedText() const;
+    int factoryResets() const;
+
+    // Reply behaviour.
+    void setFaults(const SimFaults& faults);
+    SimFaults faults() const;
+    void setStatus(uint8_t command, int status);  // status byte of replies to that command
+    int statusFor(uint8_t command) const;
+    void setRefuseLogin(bool refuse);
+    void setChallenge(const std::array<uint8_t, 8>& challenge);  // fixed challenge instead of random ones
+    void setKeepAliveEcho(bool echo);
+    void setRequireLogin(bool require);
+
+    // What arrived.
+    std::vector<SimPacket> received() const;
+    int countReceived(uint8_t command) const;
+    void clearReceived();
+    void setRecording(bool on);  // off for long runs: nothing is kept
+    int logins() const;
+    int connectionsAccepted() const;
+    int openLinks() const;
+
+    // Drops every connection and stops listening for downMs, then listens again.
+    void reboot(int downMs);
+    bool listening() const { return listening_; }
+    // Waits up to ms for the camera to listen again after a reboot.
+    bool waitListening(int ms) const;
+
+    // For handlers: true when the sleep ended normally, false when the camera stops.
+    bool sleepUnlessStopped(int ms);
+    bool stopping() const { return stopping_; }
+    void serve(SimLink& link, const SimPacket& packet, const Bytes& whole);
+
+private:
+    void installCoreHandlers();
+    void run();
+    bool openListeners();
+    void closeListeners();
+    void dropLinks();
+    void acceptOn(int listener, bool commandPort);
+    void reapLinks();
+    bool loggedInOrRefuse(SimLink& link, const SimPacket& packet);
+    void replyStatus(SimLink& link, const SimPacket& packet, const Bytes& data = {});
+    void onChallenge(SimLink& link, const SimPacket& packet);
+    void onDigest(SimLink& link, const SimPacket& packet);
+    void onKeepAlive(SimLink& link, const SimPacket& packet);
+
+    const std::string address_;
+    const uint16_t commandPort_;
+    const uint16_t webPort_;
+
+    mutable std::mutex mutex_;
+    std::string user_ = "admin";
+    std::string password_ = "sim1234";
+    Bytes deviceInfo_;
+    Bytes networkRecord_;
+    std::string paramText_;
+    std::string importedText_;
+    int factoryResets_ = 0;
+    SimFaults faults_;
+    std::map<uint8_t, int> status_;
+    bool refuseLogin_ = false;
+    bool fixedChallenge_ = false;
+    std::array<uint8_t, 8> challenge_{};
+    bool keepAliveEcho_ = true;
+    bool requireLogin_ = true;
+    std::vector<SimPacket> received_;
+    bool recording_ = true;
+    int logins_ = 0;
+    int accepted_ = 0;
+    std::map<uint8_t, Handler> handlers_;
+    uint32_t challengeSeed_;
+
+    std::list<std::unique_ptr<SimLink>> links_;  // touched by the camera thread only
+    int commandListener_ = -1;
+    int webListener_ = -1;
+    std::atomic<bool> listening_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> rebootMs_{-1};
+    std::atomic<int> openLinks_{0};
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+};
+
+}  // namespace sim

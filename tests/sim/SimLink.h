@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "SimPacket.h"
+
+namespace sim {
+
+class SimCamera;
+
+// One client connection to a simulated camera's command port, served on its own thread.
+class SimLink {
+public:
+    SimLink(SimCamera& camera, int fd);
+    ~SimLink();
+    SimLink(const SimLink&) = delete;
+    SimLink& operator=(const SimLink&) = delete;
+
+    // Sends a reply to the packet of the given command, applying the camera's faults.
+    void reply(uint8_t command, const Bytes& bytes);
+    // Sends bytes as they are.
+    bool sendRaw(const Bytes& bytes);
+    // Closes the connection from the camera's side.
+    void hangUp();
+    bool finished() const { return finished_; }
+
+    bool loggedIn = false;
+    std::array<uint8_t, 8> challenge{};
+
+private:
+    void run();
+    bool readPackets(Bytes& pending);
+
+    SimCamera& camera_;
+    int fd_;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+}  // namespace sim

@@ -1,0 +1,37 @@
+#include "SimNetwork.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <cstring>
+#include <set>
+
+namespace sim {
+
+std::string cameraAddress(int index) {
+    if (index < 253) return "127.0.0." + std::to_string(index + 2);
+    int k = index - 253;
+    return "127.0." + std::to_string(1 + k / 254) + "." + std::to_string(1 + k % 254);
+}
+
+bool inPrivateNetwork(std::string* why) {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        if (why) *why = "cannot list network interfaces";
+        return false;
+    }
+    std::set<std::string> names;
+    bool loUp = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        names.insert(a->ifa_name);
+        if (!std::strcmp(a->ifa_name, "lo") && (a->ifa_flags & IFF_UP)) loUp = true;
+    }
+    freeifaddrs(list);
+    if (names.size() != 1 || !loUp) {
+        if (why) *why = "network tests must run in the private namespace of tools/test (only 'lo', up)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,56 @@
+// Starts N simulated cameras on 127.0.0.2 and up and serves them until interrupted.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimCamera.h"
+#include "SimNetwork.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+void usage() {
+    std::fprintf(stderr, "usage: camsim [count] [--user NAME] [--password TEXT]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int count = 1;
+    std::string user = "admin", password = "sim1234";
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--user") && i + 1 < argc) {
+            user = argv[++i];
+        } else if (!std::strcmp(argv[i], "--password") && i + 1 < argc) {
+            password = argv[++i];
+        } else if (argv[i][0] != '-' && std::atoi(argv[i]) > 0) {
+            count = std::atoi(argv[i]);
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::vector<std::unique_ptr<sim::SimCamera>> cameras;
+    for (int i = 0; i < count; ++i) {
+        auto camera = std::make_unique<sim::SimCamera>(sim::cameraAddress(i));
+        camera->setAccount(user, password);
+        if (!camera->start()) {
+            std::fprintf(stderr, "camsim: cannot listen on %s\n", camera->address().c_str());
+            return 1;
+        }
+        std::printf("%s\n", camera->address().c_str());
+        cameras.push_back(std::move(camera));
+    }
+    std::fflush(stdout);
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A simulated camera on 127.0.0.2 and one camwire session, with the time limits restored after each test.
+
+#include <camwire/ProtocolControl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "SimCamera.h"
+#include "Timeouts.h"
+#include "TraceCapture.h"
+
+class SessionFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kAddress = "127.0.0.2";
+    static constexpr unsigned short kPort = 6087;
+
+    void SetUp() override {
+        saved_ = camwire::timeouts();
+        camera.setAccount("admin", "pass5");
+        ASSERT_TRUE(camera.start());
+    }
+    void TearDown() override {
+        session.CleanConnect();
+        camera.stop();
+        camwire::timeouts() = saved_;
+    }
+    void connect() { ASSERT_EQ(session.ConnectRemoteServer(kAddress, kPort), 0); }
+    void connectAndLogin() {
+        connect();
+        ASSERT_EQ(session.LoginRemoteServer("admin", "pass5"), 0);
+    }
+    // Answers every packet of this command with exactly these bytes.
+    void answerWith(uint8_t command, const sim::Bytes& bytes) {
+        camera.setHandler(command, [bytes](sim::SimLink& link, const sim::SimPacket&, const sim::Bytes&) {
+            link.sendRaw(bytes);
+        });
+    }
+    static bool eventually(const std::function<bool()>& condition, int ms = 5000) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    sim::SimCamera camera{kAddress};
+    ProtocolControl session;
+    TraceCapture trace;
+
+private:
+    camwire::Timeouts saved_;
+};
