@@ -14,6 +14,7 @@ TEST(Exports, MembersTheProgramBindsAreExported) {
         "_ZN15ProtocolControl17LoginRemoteServerEPKcS1_",      // LoginRemoteServer
         "_ZN15ProtocolControl25SendAndRecvProtocolPacketEhPKciPci",  // SendAndRecvProtocolPacket
         "_ZN15ProtocolControl12CleanConnectEv",                // CleanConnect
+        "_ZN15ProtocolControl12UpdateSystemEPKc",              // UpdateSystem
     };
     for (const char* name : names) EXPECT_NE(dlsym(library, name), nullptr) << name;
     EXPECT_EQ(dlsym(library, "_ZN7camwire10DebugTraceEPKcz"), nullptr) << "internals stay hidden";
