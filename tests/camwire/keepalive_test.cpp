@@ -118,3 +118,17 @@ TEST_F(KeepAlive, ExchangesAndKeepAlivesShareTheSocket) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeepAlive, DestroyingALiveSessionStopsItsThreadFirst) {
+    {
+        ProtocolControl other;
+        ASSERT_EQ(other.ConnectRemoteServer(kAddress, kPort), 0);
+        ASSERT_EQ(other.LoginRemoteServer("admin", "pass5"), 0);
+        ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
+    }
+    EXPECT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
+}
+
+}  // namespace
