@@ -15,6 +15,12 @@ TEST(Exports, MembersTheProgramBindsAreExported) {
         "_ZN15ProtocolControl25SendAndRecvProtocolPacketEhPKciPci",  // SendAndRecvProtocolPacket
         "_ZN15ProtocolControl12CleanConnectEv",                // CleanConnect
         "_ZN15ProtocolControl12UpdateSystemEPKc",              // UpdateSystem
+        "_ZN15ProtocolControl13sendUpdateCmdEPKcih",           // sendUpdateCmd
+        "_ZN15ProtocolControl7PTZCtrlE7PtzTypeh",              // PTZCtrl
+        "_ZN15ProtocolControl16GetPTZCurrentPosEPsS0_",        // GetPTZCurrentPos
+        "_ZN15ProtocolControl16SetPTZCurrentPosEss",           // SetPTZCurrentPos
+        "_ZN15ProtocolControl12SetLBTacticsEi",                // SetLBTactics
+        "_ZN15ProtocolControl14sendResetIOCmdEh",              // sendResetIOCmd
     };
     for (const char* name : names) EXPECT_NE(dlsym(library, name), nullptr) << name;
     EXPECT_EQ(dlsym(library, "_ZN7camwire10DebugTraceEPKcz"), nullptr) << "internals stay hidden";

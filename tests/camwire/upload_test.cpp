@@ -123,4 +123,210 @@ TEST_F(Upload, PathWithoutSeparatorIsTheWholeName) {
     expectIntact(file, "plain.bin");
 }
 
+struct AnswerCase {
+    const char* name;
+    Answer first;
+    Answer last;
+    int result;
+    int chunks;  // chunks the camera receives of three
+};
+
+class Answers : public Upload, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answers, FirstAndLastChunkAnswers) {
+    const AnswerCase& c = GetParam();
+    camwire::timeouts().lastChunkAckMs = 300;  // long enough for any answer of the simulator
+    receiver.setFirstAnswer(c.first);
+    receiver.setLastAnswer(c.last);
+    SimFirmwareFile file(2 * kCapacity + 5);
+    connectAndLogin();
+    session.m_updateAckTimeout = 300;
+    EXPECT_EQ(upload(file), c.result);
+    EXPECT_EQ(receivedChunks(), c.chunks);
+    EXPECT_TRUE(session.m_bConnected) << "an answer or its absence leaves the session open";
+    EXPECT_TRUE(session.m_bLoggedIn);
+    EXPECT_FALSE(session.m_bUpdating);
+    EXPECT_EQ(receiver.errors(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Answers,
+                         ::testing::Values(AnswerCase{"Accepted", Answer::Accept, Answer::Accept, 0, 3},
+                                           AnswerCase{"FirstRefused", Answer::Refuse, Answer::Accept, -1, 1},
+                                           AnswerCase{"LastRefused", Answer::Accept, Answer::Refuse, -1, 3},
+                                           AnswerCase{"NoAnswers", Answer::Silent, Answer::Silent, 0, 3},
+                                           AnswerCase{"LastClosesTheConnection", Answer::Accept, Answer::Close, 0, 3}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Upload, AnswerWithAnotherCommandByteFails) {
+    sim::SimFaults faults;
+    faults.command = CmdUpdateFirmware;
+    faults.wrongCommand = true;
+    camera.setFaults(faults);
+    SimFirmwareFile file(kCapacity + 1);
+    connectAndLogin();
+    EXPECT_EQ(upload(file), -1);
+    EXPECT_EQ(receivedChunks(), 1);
+    EXPECT_TRUE(session.m_bLoggedIn);
+}
+
+TEST_F(Upload, FirstChunkAnswerIsAwaitedFiveSeconds) {
+    camwire::timeouts().lastChunkAckMs = 100;
+    receiver.setFirstAnswer(Answer::Silent);
+    SimFirmwareFile file(kCapacity + 1);
+    connectAndLogin();
+    const auto start = Clock::now();
+    EXPECT_EQ(upload(file), 0);
+    const long elapsed = msSince(start);
+    EXPECT_GE(elapsed, 4900);
+    EXPECT_LT(elapsed, 15000);
+    expectIntact(file, "firmware.bin");
+}
+
+TEST_F(Upload, CameraRestartingAfterTheLastChunkEndsTheWaitAtOnce) {
+    receiver.setLastAnswer(Answer::Silent);
+    receiver.setRebootAfterUpload(1500);
+    SimFirmwareFile file(100000);
+    connectAndLogin();
+    const auto start = Clock::now();
+    EXPECT_EQ(upload(file), 0);
+    EXPECT_LT(msSince(start), 10000) << "the 230 s wait ends when the connection closes";
+    expectIntact(file, "firmware.bin");
+    EXPECT_FALSE(camera.listening());
+    EXPECT_TRUE(camera.waitListening(10000));
+    EXPECT_GE(msSince(start), 1400);
+}
+
+TEST_F(Upload, RebootingCameraRefusesPortsWhileDown) {
+    receiver.setRebootAfterUpload(1000);
+    SimFirmwareFile file(10);
+    connectAndLogin();
+    ASSERT_EQ(upload(file), 0);
+    ASSERT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
+    ProtocolControl probe;
+    EXPECT_EQ(probe.ConnectRemoteServer(kAddress, 6087), -1);
+    EXPECT_EQ(probe.ConnectRemoteServer(kAddress, 80), -1);
+    ASSERT_TRUE(camera.waitListening(10000));
+    EXPECT_EQ(probe.ConnectRemoteServer(kAddress, 80), 0);
+    probe.CleanConnect();
+}
+
+TEST_F(Upload, LaterExchangesTimeOutAfterTwoSeconds) {
+    SimFirmwareFile file(10);
+    connectAndLogin();
+    ASSERT_EQ(upload(file), 0);
+    timeval limit{};
+    socklen_t size = sizeof limit;
+    ASSERT_EQ(getsockopt(session.m_socket, SOL_SOCKET, SO_RCVTIMEO, &limit, &size), 0);
+    EXPECT_EQ(limit.tv_sec * 1000 + limit.tv_usec / 1000, 2000);
+
+    sim::SimFaults faults;
+    faults.command = CmdGetDeviceInfo;
+    faults.silent = true;
+    camera.setFaults(faults);
+    char data[112];
+    const auto start = Clock::now();
+    EXPECT_EQ(session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, data, 112), -1);
+    const long elapsed = msSince(start);
+    EXPECT_GE(elapsed, 1900);
+    EXPECT_LT(elapsed, 2900);
+    EXPECT_FALSE(session.m_bConnected);
+}
+
+TEST_F(Upload, KeepAliveIsSilentBetweenFirstAndLastChunk) {
+    camwire::timeouts().keepAlivePeriodMs = 20;
+    SimFirmwareFile file(30 * kCapacity);
+    connectAndLogin();
+    ASSERT_TRUE(eventually([&] { return camera.countReceived(CmdKeepAlive) >= 2; }));
+    const int failures = session.m_activeFailCount;
+    ASSERT_EQ(upload(file), 0);
+    EXPECT_EQ(session.m_activeFailCount, failures);
+    ASSERT_TRUE(eventually([&] {
+        auto all = camera.received();
+        return !all.empty() && all.back().command == CmdKeepAlive;
+    }));
+
+    const auto all = camera.received();
+    size_t first = all.size(), last = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].command != CmdUpdateFirmware) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    ASSERT_EQ(last - first + 1, 30u);
+    for (size_t i = first; i <= last; ++i) EXPECT_EQ(all[i].command, CmdUpdateFirmware) << i;
+    expectIntact(file, "firmware.bin");
+}
+
+TEST_F(Upload, RefusedWithoutLoginAndForBadFiles) {
+    SimFirmwareFile file(100);
+    SimFirmwareFile empty(0);
+    EXPECT_EQ(session.UpdateSystem(file.path().c_str()), -1) << "not connected";
+    connect();
+    EXPECT_EQ(session.UpdateSystem(file.path().c_str()), -1) << "not logged in";
+    ASSERT_EQ(session.LoginRemoteServer("admin", "pass5"), 0);
+    EXPECT_EQ(session.UpdateSystem((file.folder() + "/missing.bin").c_str()), -1);
+    EXPECT_EQ(session.UpdateSystem(empty.path().c_str()), -1);
+    EXPECT_EQ(session.UpdateSystem(file.folder().c_str()), -1) << "a folder cannot be read";
+    EXPECT_EQ(receivedChunks(), 0);
+    EXPECT_FALSE(session.m_bUpdating);
+    EXPECT_TRUE(session.m_bLoggedIn);
+}
+
+TEST_F(Upload, FileThatShrinksEndsTheUpload) {
+    sim::SimFaults faults;
+    faults.command = CmdUpdateFirmware;
+    faults.delayMs = 300;  // room to cut the file while the first answer is awaited
+    camera.setFaults(faults);
+    SimFirmwareFile file(5 * kCapacity);
+    connectAndLogin();
+    auto result = std::async(std::launch::async, [&] { return upload(file); });
+    ASSERT_TRUE(eventually([&] { return receiver.chunks().size() == 1; }));
+    std::filesystem::resize_file(file.path(), kCapacity);
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(result.get(), -1);
+    for (const auto& chunk : receiver.chunks()) {
+        EXPECT_GT(chunk.count, 0);
+        EXPECT_NE(chunk.flags, 8);
+    }
+    EXPECT_LE(receiver.chunks().size(), 2u);
+    EXPECT_FALSE(session.m_bUpdating);
+}
+
+TEST_F(Upload, SendFailureStopsTheUploadAndDisconnects) {
+    receiver.setFirstAnswer(Answer::Close);
+    SimFirmwareFile file(20 * kCapacity);
+    connectAndLogin();
+    testing::internal::CaptureStdout();
+    const int result = upload(file);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(out, "send() failed:setARMCamera\n");
+    EXPECT_FALSE(session.m_bConnected);
+    EXPECT_FALSE(session.m_bLoggedIn);
+    EXPECT_FALSE(session.m_bUpdating);
+    EXPECT_LT(receivedChunks(), 20);
+}
+
+TEST_F(Upload, ChunkSentOnlyInPartFails) {
+    camwire::timeouts().exchangeMs = 700;  // send time-out: the camera reads again while the next chunk waits
+    sim::SimFaults faults;
+    faults.command = CmdUpdateFirmware;
+    faults.delayMs = 1500;  // the camera stops reading while it delays its first answer
+    camera.setFaults(faults);
+    SimFirmwareFile file(60 * kCapacity);
+    connectAndLogin();
+    session.m_updateAckTimeout = 100;
+    int small = 4096;
+    ASSERT_EQ(setsockopt(session.m_socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    testing::internal::CaptureStdout();
+    const int result = upload(file);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(out, "send() failed:setARMCamera\n");
+    EXPECT_FALSE(session.m_bConnected);
+    ASSERT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
+    EXPECT_LT(receivedChunks(), 60);
+    EXPECT_EQ(receiver.errors(), std::vector<std::string>()) << "no chunk arrives out of step";
+}
+
 }  // namespace

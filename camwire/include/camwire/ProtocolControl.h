@@ -12,7 +12,8 @@ class AutoResetEvent;
 class Thread;
 }  // namespace camwire
 
-enum PtzType {
+// The int base makes every value well-defined: values outside the list act as PtzStop.
+enum PtzType : int {
     PtzPanNegative = 0,
     PtzPanPositive = 1,
     PtzTiltPositive = 2,
@@ -81,6 +82,10 @@ private:
     int exchangeLogin(const char* user, const char* password);
     int checkActiveLocked();
     void keepAlivePeriod();
+
+    // How a camera-movement or auxiliary exchange ended.
+    enum class AuxStep { Done, NoSession, FirstSendFailed, LaterSendFailed, ReceiveFailed };
+    AuxStep auxExchange(unsigned char command, const char* payload, int payloadLength, int sends, unsigned char* reply);
 };
 
 static_assert(sizeof(std::atomic<bool>) == 1, "flags are one byte wide");
