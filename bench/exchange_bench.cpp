@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchNetwork.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
 
@@ -54,11 +55,7 @@ void run(int sessions, std::vector<std::unique_ptr<sim::SimCamera>>& cameras) {
 }  // namespace
 
 int main() {
-    std::string why;
-    if (!sim::inPrivateNetwork(&why)) {
-        std::fprintf(stderr, "run inside tools/netns: %s\n", why.c_str());
-        return 1;
-    }
+    if (!requirePrivateNetwork()) return 1;
     std::vector<std::unique_ptr<sim::SimCamera>> cameras;
     for (int i = 0; i < 64; ++i) {
         cameras.push_back(std::make_unique<sim::SimCamera>(sim::cameraAddress(i)));

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchNetwork.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
@@ -60,11 +61,7 @@ double run(std::vector<std::unique_ptr<Camera>>& cameras, int count, const sim::
 }  // namespace
 
 int main() {
-    std::string why;
-    if (!sim::inPrivateNetwork(&why)) {
-        std::fprintf(stderr, "run inside tools/netns: %s\n", why.c_str());
-        return 1;
-    }
+    if (!requirePrivateNetwork()) return 1;
     sim::SimFirmwareFile file(kFileSize, "bench.bin");
     if (!file.ok()) return 1;
     std::vector<std::unique_ptr<Camera>> cameras;

@@ -39,6 +39,16 @@ protected:
         EXPECT_EQ(receiver.errors(), std::vector<std::string>());
     }
     int receivedChunks() { return camera.countReceived(CmdUpdateFirmware); }
+    // The upload fails on a send: the line is printed and the session is closed.
+    void expectSendFailure(const SimFirmwareFile& file) {
+        testing::internal::CaptureStdout();
+        const int result = upload(file);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "send() failed:setARMCamera\n");
+        EXPECT_EQ(result, -1);
+        EXPECT_FALSE(session.m_bConnected);
+        EXPECT_FALSE(session.m_bLoggedIn);
+        EXPECT_FALSE(session.m_bUpdating);
+    }
 
     sim::SimUploadReceiver receiver{camera};
 };
@@ -296,14 +306,7 @@ TEST_F(Upload, SendFailureStopsTheUploadAndDisconnects) {
     receiver.setFirstAnswer(Answer::Close);
     SimFirmwareFile file(20 * kCapacity);
     connectAndLogin();
-    testing::internal::CaptureStdout();
-    const int result = upload(file);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(out, "send() failed:setARMCamera\n");
-    EXPECT_FALSE(session.m_bConnected);
-    EXPECT_FALSE(session.m_bLoggedIn);
-    EXPECT_FALSE(session.m_bUpdating);
+    expectSendFailure(file);
     EXPECT_LT(receivedChunks(), 20);
 }
 
@@ -318,12 +321,7 @@ TEST_F(Upload, ChunkSentOnlyInPartFails) {
     session.m_updateAckTimeout = 100;
     int small = 4096;
     ASSERT_EQ(setsockopt(session.m_socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
-    testing::internal::CaptureStdout();
-    const int result = upload(file);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(out, "send() failed:setARMCamera\n");
-    EXPECT_FALSE(session.m_bConnected);
+    expectSendFailure(file);
     ASSERT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
     EXPECT_LT(receivedChunks(), 60);
     EXPECT_EQ(receiver.errors(), std::vector<std::string>()) << "no chunk arrives out of step";
