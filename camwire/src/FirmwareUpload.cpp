@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,11 @@ long fileSize(std::FILE* file) {
     return size > 0x7FFFFFFFL ? -1 : size;
 }
 
+unsigned char flagsFor(uint32_t index, bool last) {
+    if (index == 0) return last ? chunk::kOnly : chunk::kFirst;
+    return last ? chunk::kLast : chunk::kMiddle;
+}
+
 }  // namespace
 
 int ProtocolControl::UpdateSystem(const char* path) {
@@ -64,8 +70,7 @@ int ProtocolControl::UpdateSystem(const char* path) {
             break;
         }
         total += static_cast<long>(count);
-        const bool last = total >= size;
-        unsigned char flags = index == 0 ? (last ? chunk::kOnly : chunk::kFirst) : (last ? chunk::kLast : chunk::kMiddle);
+        const unsigned char flags = flagsFor(index, total >= size);
         camwire::putU32(packet.get() + chunk::index(n), index);
         packet[chunk::flags(n)] = static_cast<char>(flags);
         camwire::putU16(packet.get() + chunk::count(n), static_cast<uint16_t>(count));
@@ -77,14 +82,16 @@ int ProtocolControl::UpdateSystem(const char* path) {
 }
 
 int ProtocolControl::sendUpdateCmd(const char* packet, int length, unsigned char flags) {
-    if (!m_bConnected || !m_bLoggedIn) return -1;
+    if (!m_bConnected || !m_bLoggedIn || !packet || length <= 0) return -1;
     lock();
     if (!m_bConnected) {
         unlock();
         return -1;
     }
-    if (Socket::send(m_socket, packet, length) < 0) {
+    // A chunk sent in part would leave the camera out of step with every later one.
+    if (Socket::send(m_socket, packet, length) != length) {
         std::printf("send() failed:setARMCamera\n");
+        std::fflush(stdout);
         closeSocket();
         unlock();
         return -1;

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(KeepAlive, PacketIsTenBytesWithTheSessionNumber) {
     connectAndLogin();
-    ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 2; }));
+    ASSERT_TRUE(eventually([&] { return TraceCapture::count("CheckActivePacket success\n") >= 2; }));
     for (const auto& p : camera.received()) {
         if (p.command != 0x30) continue;
         Bytes expected{0x81, 0x30, 10, 0, 0, 0, 0, 0, 0, 0};
@@ -31,16 +31,22 @@ TEST_F(KeepAlive, PacketIsTenBytesWithTheSessionNumber) {
         EXPECT_EQ(p.bytes, expected);
     }
     EXPECT_EQ(session.m_activeFailCount, 0);
-    EXPECT_GE(TraceCapture::count("CheckActivePacket success\n"), 2);
 }
 
 TEST_F(KeepAlive, FourthNetFailureReconnectsAndLogsIn) {
     connectAndLogin();
+    TraceCapture::clear();
     failKeepAlives(true);
-    ASSERT_TRUE(eventually([&] { return TraceCapture::count("CheckActivePacket failed\n") >= 3; }));
-    EXPECT_EQ(camera.connectionsAccepted(), 1) << "three failures do not reconnect";
     ASSERT_TRUE(eventually([&] { return camera.connectionsAccepted() == 2 && camera.logins() == 2; }));
     failKeepAlives(false);
+    // The new login's challenge follows the fourth failure, not an earlier one.
+    auto lines = TraceCapture::lines();
+    int failures = 0;
+    for (const auto& line : lines) {
+        if (line == "CheckActivePacket failed\n") ++failures;
+        if (line == "send 20\n") break;
+    }
+    EXPECT_EQ(failures, 4);
     ASSERT_TRUE(eventually([&] { return session.m_bLoggedIn && session.m_activeFailCount == 0; }));
     EXPECT_EQ(camera.user(), "admin");
 }
@@ -109,6 +115,20 @@ TEST_F(KeepAlive, ExchangesAndKeepAlivesShareTheSocket) {
     }
     EXPECT_GT(camera.countReceived(0x30), 0);
     EXPECT_EQ(session.m_activeFailCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeepAlive, DestroyingALiveSessionStopsItsThreadFirst) {
+    {
+        ProtocolControl other;
+        ASSERT_EQ(other.ConnectRemoteServer(kAddress, kPort), 0);
+        ASSERT_EQ(other.LoginRemoteServer("admin", "pass5"), 0);
+        ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
+    }
+    EXPECT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
 }
 
 }  // namespace

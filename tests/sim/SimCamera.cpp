@@ -139,8 +139,9 @@ void SimCamera::run() {
     while (!stopping_) {
         int down = rebootMs_.exchange(-1);
         if (down >= 0) {
-            dropLinks();
+            // Ports first: a client that sees its connection end finds nothing listening.
             closeListeners();
+            dropLinks();
             if (!sleepUnlessStopped(down)) break;
             while (!stopping_ && !openListeners()) sleepUnlessStopped(20);
             continue;

@@ -1,21 +1,16 @@
 #include "SimPacket.h"
 
+#include <camwire/ProtocolRecords.h>
+
 namespace sim {
 
-void putU16(Bytes& b, size_t at, uint16_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
+void putU16(Bytes& b, size_t at, uint16_t v) { camwire::putU16(b.data() + at, v); }
 
-void putU32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
+void putU32(Bytes& b, size_t at, uint32_t v) { camwire::putU32(b.data() + at, v); }
 
-uint16_t getU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t getU16(const uint8_t* p) { return camwire::getU16(p); }
 
-uint32_t getU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+uint32_t getU32(const uint8_t* p) { return camwire::getU32(p); }
 
 Bytes makeReply(uint8_t command, uint32_t session, int status, const Bytes& data) {
     Bytes b(14 + (status >= 0 ? 1 : 0));

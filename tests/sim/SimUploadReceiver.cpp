@@ -1,0 +1,204 @@
+#include "SimUploadReceiver.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "SimCamera.h"
+
+namespace sim {
+namespace {
+
+constexpr uint8_t kUpdateFirmware = 0xC0;
+constexpr uint8_t kFirst = 1, kMiddle = 0, kLast = 8, kOnly = 9;
+constexpr size_t kHeader = 14;
+constexpr size_t kDataCapacity = 39936;
+constexpr size_t kFixedOverhead = 39959;  // header, name length, index, flags, count and data
+
+}  // namespace
+
+struct SimUploadReceiver::State {
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    Answer firstAnswer = Answer::Accept;
+    Answer lastAnswer = Answer::Accept;
+    int rebootMs = -1;
+    bool keepData = true;
+
+    bool inProgress = false;
+    std::string name;
+    Bytes file;
+    uint64_t fileSize = 0;
+    std::vector<Chunk> chunks;
+    bool complete = false;
+    int started = 0;
+    int completed = 0;
+    std::vector<std::string> errors;
+
+    // Checks one chunk and adds its data; returns the answer it gets, or Silent for a middle chunk.
+    Answer take(const Bytes& whole, int* rebootMsOut);
+
+private:
+    bool checkLayout(const Bytes& whole, std::string* name, Chunk* chunk);
+    void fail(const std::string& what) {
+        errors.push_back("chunk " + std::to_string(chunks.size()) + " of upload " + std::to_string(started) + ": " +
+                         what);
+    }
+};
+
+bool SimUploadReceiver::State::checkLayout(const Bytes& whole, std::string* chunkName, Chunk* chunk) {
+    if (whole.size() < kHeader + 2) {
+        fail("shorter than its name length field");
+        return false;
+    }
+    const size_t n = getU16(whole.data() + 14);
+    chunk->length = getU32(whole.data() + 2);
+    if (whole.size() != n + kFixedOverhead || chunk->length != n + kFixedOverhead) {
+        fail("length " + std::to_string(chunk->length) + " is not name length + 39959 (" +
+             std::to_string(n + kFixedOverhead) + ")");
+        return false;
+    }
+    if (getU32(whole.data() + 6) != 0) fail("session is not 0");
+    if (getU32(whole.data() + 10) != 0) fail("reserved word is not 0");
+    chunkName->assign(reinterpret_cast<const char*>(whole.data() + 16), n);
+    chunk->index = getU32(whole.data() + 16 + n);
+    chunk->flags = whole[20 + n];
+    chunk->count = getU16(whole.data() + 21 + n);
+    return true;
+}
+
+SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int* rebootMsOut) {
+    std::string chunkName;
+    Chunk chunk;
+    if (!checkLayout(whole, &chunkName, &chunk)) return Answer::Silent;
+    const bool opening = chunk.flags == kFirst || chunk.flags == kOnly;
+    if (opening || !inProgress) {
+        if (!opening) fail("flags " + std::to_string(chunk.flags) + " without a first chunk");
+        inProgress = true;
+        name = chunkName;
+        file.clear();
+        fileSize = 0;
+        chunks.clear();
+        complete = false;
+        ++started;
+    }
+    if (chunk.flags != kFirst && chunk.flags != kMiddle && chunk.flags != kLast && chunk.flags != kOnly)
+        fail("flags " + std::to_string(chunk.flags));
+    if (chunkName != name) fail("name '" + chunkName + "' after '" + name + "'");
+    if (chunk.index != chunks.size()) fail("index " + std::to_string(chunk.index));
+    if (chunk.count == 0 || chunk.count > kDataCapacity) fail("count " + std::to_string(chunk.count));
+    const bool closing = chunk.flags == kLast || chunk.flags == kOnly;
+    if (!closing && chunk.count != kDataCapacity) fail("count " + std::to_string(chunk.count) + " before the last");
+
+    const size_t count = chunk.count < kDataCapacity ? chunk.count : kDataCapacity;
+    const auto* data = whole.data() + 23 + chunkName.size();
+    if (keepData) file.insert(file.end(), data, data + count);
+    fileSize += count;
+    chunks.push_back(chunk);
+    if (!closing) return chunk.flags == kFirst ? firstAnswer : Answer::Silent;
+    inProgress = false;
+    complete = true;
+    ++completed;
+    *rebootMsOut = rebootMs;
+    changed.notify_all();
+    return lastAnswer;
+}
+
+SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : state_(std::make_shared<State>()) {
+    std::shared_ptr<State> state = state_;
+    camera.setHandler(kUpdateFirmware, [state, &camera](SimLink& link, const SimPacket& packet, const Bytes& whole) {
+        int rebootMs = -1;
+        Answer answer;
+        {
+            std::lock_guard<std::mutex> guard(state->mutex);
+            answer = state->take(whole, &rebootMs);
+        }
+        if (answer == Answer::Accept || answer == Answer::Refuse)
+            link.reply(packet.command, makeReply(packet.command, 0, answer == Answer::Accept ? 1 : 0));
+        else if (answer == Answer::Close)
+            link.hangUp();
+        if (rebootMs >= 0) camera.reboot(rebootMs);
+    });
+}
+
+SimUploadReceiver::~SimUploadReceiver() = default;
+
+void SimUploadReceiver::setFirstAnswer(Answer answer) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->firstAnswer = answer;
+}
+
+void SimUploadReceiver::setLastAnswer(Answer answer) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->lastAnswer = answer;
+}
+
+void SimUploadReceiver::setRebootAfterUpload(int downMs) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->rebootMs = downMs;
+}
+
+void SimUploadReceiver::setKeepData(bool keep) {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->keepData = keep;
+}
+
+std::string SimUploadReceiver::name() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->name;
+}
+
+Bytes SimUploadReceiver::file() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->file;
+}
+
+uint64_t SimUploadReceiver::fileSize() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->fileSize;
+}
+
+std::vector<SimUploadReceiver::Chunk> SimUploadReceiver::chunks() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->chunks;
+}
+
+bool SimUploadReceiver::complete() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->complete;
+}
+
+int SimUploadReceiver::uploadsStarted() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->started;
+}
+
+int SimUploadReceiver::uploadsCompleted() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->completed;
+}
+
+std::vector<std::string> SimUploadReceiver::errors() const {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->errors;
+}
+
+bool SimUploadReceiver::waitUploads(int completed, int ms) const {
+    std::unique_lock<std::mutex> guard(state_->mutex);
+    return state_->changed.wait_for(guard, std::chrono::milliseconds(ms),
+                                    [&] { return state_->completed >= completed; });
+}
+
+void SimUploadReceiver::clear() {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    State& s = *state_;
+    s.inProgress = s.complete = false;
+    s.name.clear();
+    s.file.clear();
+    s.fileSize = 0;
+    s.chunks.clear();
+    s.started = s.completed = 0;
+    s.errors.clear();
+}
+
+}  // namespace sim
