@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
-
 #include <memory>
 
 class Keyring;

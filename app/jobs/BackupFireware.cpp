@@ -22,7 +22,8 @@ void BackupFireware::run() {
 void BackupFireware::runBackup(QString ip, QString path) {
     protocol->connectHost(ip, kDevicePort);  // a connection still being set up completes in the first wait
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a chunk that cannot be written shows at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qDebug() << "open file error";
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QThread>
-
 #include <functional>
 
 #include "DeviceAccount.h"

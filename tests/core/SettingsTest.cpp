@@ -2,7 +2,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 #include "DesktopKeyring.h"

@@ -1,10 +1,9 @@
 #pragma once
 // Debug lines and job results in the order they happen, from every thread.
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QObject>
 #include <QStringList>
+#include <mutex>
 
 #include "DeviceJob.h"
 
@@ -20,16 +19,16 @@ public:
     JobLog& operator=(const JobLog&) = delete;
 
     static QStringList lines() {
-        QMutexLocker guard(&mutex());
+        std::lock_guard<std::mutex> guard(mutex());
         return store();
     }
     static void clear() {
-        QMutexLocker guard(&mutex());
+        std::lock_guard<std::mutex> guard(mutex());
         store().clear();
     }
     static int count(const QString& line) { return lines().count(line); }
     static void note(const QString& line) {
-        QMutexLocker guard(&mutex());
+        std::lock_guard<std::mutex> guard(mutex());
         store().append(line);
     }
     static QString resultLine(int index, int state) { return QStringLiteral("result %1 %2").arg(index).arg(state); }
@@ -52,8 +51,9 @@ public:
 
 private:
     static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { note(message); }
-    static QMutex& mutex() {
-        static QMutex m;
+    // A standard mutex, so that the thread sanitizer sees the locking.
+    static std::mutex& mutex() {
+        static std::mutex m;
         return m;
     }
     static QStringList& store() {

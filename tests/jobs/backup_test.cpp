@@ -1,7 +1,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 #include "BackupFireware.h"
@@ -68,6 +67,8 @@ private slots:
     void backup();
     void emptyPathSendsNothing();
     void emptyAddressEmptiesTheFile();
+    void unwritableFileStopsTheBackup();
+    void destroyingARunningJobWaitsForIt();
 
 private:
     QTemporaryDir dir;
@@ -155,6 +156,36 @@ void BackupTest::emptyAddressEmptiesTheFile() {
     JobLog::clear();
     runJob(QString(), path);
     QCOMPARE(readFile(path), QByteArray());
+    QCOMPARE(JobLog::count("recve file error"), 1);
+}
+
+void BackupTest::unwritableFileStopsTheBackup() {
+    if (!QFile::exists("/dev/full")) QSKIP("no /dev/full here");
+    sim::SimCamera camera(sim::cameraAddress(0));
+    sim::SimFirmwareBackup::Options options;
+    options.image = bytesOf(imageOf(3000));
+    options.chunkSize = 1000;
+    sim::SimFirmwareBackup backup(camera, options);
+    QVERIFY(camera.start());
+    JobLog::clear();
+    runJob(QString::fromStdString(camera.address()), "/dev/full");
+    QCOMPARE(JobLog::count("write file error"), 1);
+    QCOMPARE(JobLog::count("file end"), 0);
+    QCOMPARE(backup.requests(), 1);
+}
+
+void BackupTest::destroyingARunningJobWaitsForIt() {
+    sim::SimCamera camera(sim::cameraAddress(0));
+    sim::SimFirmwareBackup::Options options;
+    options.silentFrom = 0;
+    sim::SimFirmwareBackup backup(camera, options);
+    QVERIFY(camera.start());
+    JobLog::clear();
+    {
+        BackupFireware job(0, QString::fromStdString(camera.address()), dir.filePath("running.bin"), kShortWaitMs);
+        job.start();
+        QTRY_COMPARE(backup.requests(), 1);
+    }
     QCOMPARE(JobLog::count("recve file error"), 1);
 }
 

@@ -1,7 +1,6 @@
 #include <QMap>
 #include <QPointer>
 #include <QtTest>
-
 #include <memory>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "ImportParams.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
+#include "ShortTiming.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
@@ -17,18 +17,8 @@
 
 namespace {
 
-const DeviceAccount kAccount{"admin", "pw1234"};
 constexpr int kCameras = 4;
 constexpr int kDownMs = 400;
-
-UpgradeTiming testTiming() {
-    UpgradeTiming t;
-    t.startPauseMs = 10;
-    t.rebootWaitMs = 100;
-    t.probeWaitMs = 200;
-    t.probePauseMs = 50;
-    return t;
-}
 
 }  // namespace
 
@@ -76,13 +66,15 @@ void BatchTest::jobsRunInParallelAndReportTheirRows() {
     for (int i = 0; i < kCameras; ++i) {
         const QString upgradeIp = QString::fromStdString(cameras[i]->address());
         const QString importIp = QString::fromStdString(cameras[kCameras + i]->address());
-        start(new UpgradeThread(upgradeIp, QString::fromStdString(firmware.path()), kAccount, testTiming()), i);
-        start(new ImportParams(importIp, QString("row=%1").arg(10 + i), kAccount, 10), 10 + i);
+        start(
+            new UpgradeThread(upgradeIp, QString::fromStdString(firmware.path()), testAccount(), shortUpgradeTiming()),
+            i);
+        start(new ImportParams(importIp, QString("row=%1").arg(10 + i), testAccount(), kShortStartMs), 10 + i);
     }
 
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2 * kCameras, 60000);
     const QMap<int, QList<int>> expected{
-        {0, {FinishSuccess}},  {1, {FinishSuccess}},  {2, {FinishFailed}},  {3, {FinishSuccess}},
+        {0, {FinishSuccess}},  {1, {FinishSuccess}}, {2, {FinishFailed}},   {3, {FinishSuccess}},
         {10, {FinishSuccess}}, {11, {FinishFailed}}, {12, {FinishSuccess}}, {13, {FinishSuccess}},
     };
     QCOMPARE(results, expected);

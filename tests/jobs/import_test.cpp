@@ -1,18 +1,16 @@
 #include <QtTest>
-
 #include <memory>
 
 #include "FinishState.h"
 #include "ImportParams.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
+#include "ShortTiming.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
 
 namespace {
 
-const DeviceAccount kAccount{"admin", "pw1234"};
-constexpr int kShortStartMs = 10;
 constexpr uint8_t kImport = 0x75;
 
 enum Camera { Accepting, StatusZero, Closing, WrongAccount, Absent };
@@ -67,7 +65,7 @@ void ImportTest::import() {
     if (camera != Absent) QVERIFY(sim.start());
 
     JobLog::clear();
-    ImportParams job(QString::fromStdString(sim.address()), text, kAccount, kShortStartMs);
+    ImportParams job(QString::fromStdString(sim.address()), text, testAccount(), kShortStartMs);
     job.setIndex(3);
     JobLog::watch(job);
     job.start();

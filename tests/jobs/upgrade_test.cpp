@@ -1,10 +1,10 @@
 #include <QtTest>
-
 #include <memory>
 
 #include "FinishState.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
+#include "ShortTiming.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
@@ -13,20 +13,9 @@
 
 namespace {
 
-const DeviceAccount kAccount{"admin", "pw1234"};
 constexpr int kIndex = 5;
 constexpr int kNeverBackMs = 600000;
 constexpr size_t kTwoChunks = 39936 + 100;
-
-// The product's schedule, shortened: the same 30 probes, shorter waits.
-UpgradeTiming testTiming() {
-    UpgradeTiming t;
-    t.startPauseMs = 10;
-    t.rebootWaitMs = 100;
-    t.probeWaitMs = 200;
-    t.probePauseMs = 50;
-    return t;
-}
 
 enum Camera { Rebooting, NeverBack, StaysUp, Absent, WrongAccount, RefusesFirstChunk, NoFile };
 
@@ -68,14 +57,14 @@ void UpgradeTest::upgrade() {
     sim.setAccount("admin", camera == WrongAccount ? "other" : "pw1234");
     sim::SimUploadReceiver upload(sim);
     // The camera is down for longer than the wait after the upload, so the first probes fail.
-    if (camera == Rebooting) upload.setRebootAfterUpload(testTiming().rebootWaitMs + 500);
+    if (camera == Rebooting) upload.setRebootAfterUpload(shortUpgradeTiming().rebootWaitMs + 500);
     if (camera == NeverBack) upload.setRebootAfterUpload(kNeverBackMs);
     if (camera == RefusesFirstChunk) upload.setFirstAnswer(sim::SimUploadReceiver::Answer::Refuse);
     if (camera != Absent) QVERIFY(sim.start());
 
     JobLog::clear();
     const QString path = camera == NoFile ? QString() : QString::fromStdString(firmware.path());
-    UpgradeThread job(QString::fromStdString(sim.address()), path, kAccount, testTiming());
+    UpgradeThread job(QString::fromStdString(sim.address()), path, testAccount(), shortUpgradeTiming());
     job.setIndex(kIndex);
     JobLog::watch(job);
     job.start();
@@ -92,15 +81,15 @@ void UpgradeTest::upgrade() {
     while (lines.contains(failLine(failed))) ++failed;
     QCOMPARE(JobLog::count("index:5 reboot success"), state == FinishSuccess ? 1 : 0);
     switch (camera) {
-    case Rebooting:
-        QVERIFY(failed > 0 && failed < 30);
-        QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
-        break;
-    case NeverBack:
-        QCOMPARE(failed, 30);
-        break;
-    default:
-        QCOMPARE(failed, 0);
+        case Rebooting:
+            QVERIFY(failed > 0 && failed < 30);
+            QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
+            break;
+        case NeverBack:
+            QCOMPARE(failed, 30);
+            break;
+        default:
+            QCOMPARE(failed, 0);
     }
     QCOMPARE(lines.filter("Fail ping count").size(), failed);
     if (camera == WrongAccount || camera == Absent) QCOMPARE(upload.uploadsStarted(), 0);

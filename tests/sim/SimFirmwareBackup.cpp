@@ -18,7 +18,8 @@ SimFirmwareBackup::SimFirmwareBackup(SimCamera& camera, Options options)
     : state_(std::make_shared<State>(std::move(options))) {
     std::shared_ptr<State> state = state_;
     SimCamera* at = &camera;
-    camera.setHandler(kBackup, [at, state](SimLink& link, const SimPacket&, const Bytes&) { serve(*at, *state, link); });
+    camera.setHandler(kBackup,
+                      [at, state](SimLink& link, const SimPacket&, const Bytes&) { serve(*at, *state, link); });
 }
 
 int SimFirmwareBackup::requests() const {

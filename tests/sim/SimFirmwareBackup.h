@@ -18,14 +18,14 @@ class SimFirmwareBackup {
 public:
     struct Options {
         Bytes image;
-        int chunkSize = 1024;          // data bytes per chunk, at most 65535
-        uint8_t endFlag = 9;           // end flag of the last chunk with data
-        bool emptyLastChunk = false;   // after the data, one more chunk: count 0, end flag 8
-        int splitParts = 1;            // each chunk's data arrives in this many pieces, 50 ms apart
-        int failAt = -1;               // this chunk is answered with status 0
-        int extraAt = -1;              // this chunk carries 10 data bytes more than its count says
-        int truncateAt = -1;           // this chunk stops after half its data
-        int silentFrom = -1;           // from this chunk on, no answer
+        int chunkSize = 1024;         // data bytes per chunk, at most 65535
+        uint8_t endFlag = 9;          // end flag of the last chunk with data
+        bool emptyLastChunk = false;  // after the data, one more chunk: count 0, end flag 8
+        int splitParts = 1;           // each chunk's data arrives in this many pieces, 50 ms apart
+        int failAt = -1;              // this chunk is answered with status 0
+        int extraAt = -1;             // this chunk carries 10 data bytes more than its count says
+        int truncateAt = -1;          // this chunk stops after half its data
+        int silentFrom = -1;          // from this chunk on, no answer
     };
 
     // Installs the handler on the camera. The handler keeps its own state, so it may outlive this object.
