@@ -13,10 +13,13 @@ namespace sim {
 namespace {
 
 constexpr uint32_t kMaxPacket = 1u << 20;
+std::atomic<uint64_t> nextLinkId{1};
 
 }  // namespace
 
-SimLink::SimLink(SimCamera& camera, int fd) : camera_(camera), fd_(fd) { thread_ = std::thread([this] { run(); }); }
+SimLink::SimLink(SimCamera& camera, int fd) : id(nextLinkId++), camera_(camera), fd_(fd) {
+    thread_ = std::thread([this] { run(); });
+}
 
 SimLink::~SimLink() {
     hangUp();

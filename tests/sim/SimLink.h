@@ -29,6 +29,7 @@ public:
 
     bool loggedIn = false;
     std::array<uint8_t, 8> challenge{};
+    const uint64_t id;  // unique among all connections of the process
 
 private:
     void run();

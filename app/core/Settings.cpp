@@ -1,0 +1,123 @@
+#include "Settings.h"
+
+#include <camwire/ProtocolRecords.h>
+
+#include <QSettings>
+
+#include "DesktopKeyring.h"
+#include "Text8Bit.h"
+
+namespace {
+
+const QString kDeviceUserKey = QStringLiteral("device/user");
+const QString kOnvifUserKey = QStringLiteral("onvif/user");
+const QString kLogoUrlKey = QStringLiteral("web/logoUrl");
+const QString kDefaultUser = QStringLiteral("admin");
+constexpr int kOnvifPasswordLimit = 63;
+
+struct SecretKind {
+    const char* environment;
+    const char* keyringKey;
+    int limit;  // bytes of the form that goes on the wire
+};
+
+SecretKind kindOf(Settings::Secret which) {
+    if (which == Settings::DevicePassword)
+        return {"SCOUTLINE_DEVICE_PASSWORD", "device/password", camwire::kMaxAccountText};
+    return {"SCOUTLINE_ONVIF_PASSWORD", "onvif/password", kOnvifPasswordLimit};
+}
+
+// The device password travels in the local 8-bit code page, the ONVIF one in UTF-8.
+int wireLength(Settings::Secret which, const QString& value) {
+    return which == Settings::DevicePassword ? Text8Bit::local(value).size() : value.toUtf8().size();
+}
+
+}  // namespace
+
+Settings::Settings()
+    : store_(new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scoutline"),
+                           QStringLiteral("scoutline"))),
+      ownKeyring_(new DesktopKeyring),
+      keyring_(ownKeyring_.get()) {}
+
+Settings::Settings(const QString& iniPath, Keyring* keyring)
+    : store_(new QSettings(iniPath, QSettings::IniFormat)), keyring_(keyring) {}
+
+Settings::~Settings() = default;
+
+QString Settings::deviceUser() const { return store_->value(kDeviceUserKey, kDefaultUser).toString(); }
+
+void Settings::setDeviceUser(const QString& user) { store_->setValue(kDeviceUserKey, user); }
+
+QString Settings::onvifUser() const { return store_->value(kOnvifUserKey, kDefaultUser).toString(); }
+
+void Settings::setOnvifUser(const QString& user) { store_->setValue(kOnvifUserKey, user); }
+
+QString Settings::logoUrl() const { return store_->value(kLogoUrlKey).toString(); }
+
+void Settings::setLogoUrl(const QString& url) { store_->setValue(kLogoUrlKey, url); }
+
+bool Settings::password(Secret which, QString* value, QString* error) {
+    auto known = known_.constFind(which);
+    if (known != known_.constEnd()) {
+        *value = *known;
+        return true;
+    }
+    QString found, reason;
+    if (!lookUp(which, &found, &reason)) {
+        if (error) *error = reason;
+        return false;
+    }
+    known_.insert(which, found);
+    *value = found;
+    return true;
+}
+
+bool Settings::lookUp(Secret which, QString* value, QString* error) {
+    const SecretKind kind = kindOf(which);
+    QString source;
+    if (qEnvironmentVariableIsSet(kind.environment)) {
+        *value = qEnvironmentVariable(kind.environment);
+        source = tr("the environment variable %1").arg(QLatin1String(kind.environment));
+    } else if (keyring_ && keyring_->available() && keyring_->read(QLatin1String(kind.keyringKey), value)) {
+        source = tr("the keyring");
+    } else {
+        return false;
+    }
+    const QString reason = checkPassword(which, *value);
+    if (reason.isEmpty()) return true;
+    value->clear();
+    *error = tr("%1 It was not used (taken from %2).").arg(reason, source);
+    return false;
+}
+
+bool Settings::setPassword(Secret which, const QString& value, QString* error) {
+    const QString reason = checkPassword(which, value);
+    if (!reason.isEmpty()) {
+        *error = reason;
+        return false;
+    }
+    known_.insert(which, value);
+    return true;
+}
+
+bool Settings::rememberPassword(Secret which, const QString& value, QString* error) {
+    if (!setPassword(which, value, error)) return false;
+    if (!keyring_) {
+        *error = tr("No keyring is available.");
+        return false;
+    }
+    return keyring_->write(QLatin1String(kindOf(which).keyringKey), value, error);
+}
+
+bool Settings::keyringAvailable() const { return keyring_ && keyring_->available(); }
+
+int Settings::maxPasswordLength(Secret which) { return kindOf(which).limit; }
+
+QString Settings::checkPassword(Secret which, const QString& value) {
+    const int limit = maxPasswordLength(which);
+    if (wireLength(which, value) <= limit) return QString();
+    return which == DevicePassword
+               ? tr("The device password is too long: at most %1 characters are allowed.").arg(limit)
+               : tr("The ONVIF password is too long: at most %1 characters are allowed.").arg(limit);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The program's three settings: the device account, the ONVIF account and the logo's web address.
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
+#include <memory>
+
+class Keyring;
+class QSettings;
+
+class Settings {
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+
+public:
+    enum Secret { DevicePassword, OnvifPassword };
+
+    // The user's configuration file and the desktop keyring.
+    Settings();
+    // A given INI file and keyring (null: none); the keyring stays the caller's.
+    Settings(const QString& iniPath, Keyring* keyring);
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    QString deviceUser() const;
+    void setDeviceUser(const QString& user);
+    QString onvifUser() const;
+    void setOnvifUser(const QString& user);
+    QString logoUrl() const;  // empty: the logo opens nothing
+    void setLogoUrl(const QString& url);
+
+    // The password of this run: given with setPassword, else from the environment, else from the keyring.
+    // False when none is known (the caller asks the user); a refused one leaves a reason in error.
+    bool password(Secret which, QString* value, QString* error = nullptr);
+    // Keeps the password for this run only. A password that is too long is refused.
+    bool setPassword(Secret which, const QString& value, QString* error);
+    // Stores the password in the keyring for later runs, and keeps it for this one.
+    bool rememberPassword(Secret which, const QString& value, QString* error);
+    bool keyringAvailable() const;
+
+    static int maxPasswordLength(Secret which);
+    // Empty when the password fits; otherwise the reason it is refused.
+    static QString checkPassword(Secret which, const QString& value);
+
+private:
+    bool lookUp(Secret which, QString* value, QString* error);
+
+    std::unique_ptr<QSettings> store_;
+    std::unique_ptr<Keyring> ownKeyring_;
+    Keyring* keyring_;
+    QHash<int, QString> known_;  // passwords of this run
+};

@@ -1,0 +1,48 @@
+#include "BackupFireware.h"
+
+#include <camwire/ProtocolRecords.h>
+
+#include <QDebug>
+#include <QFile>
+
+#include "BackupReply.h"
+
+BackupFireware::BackupFireware(int number, QString ip, QString path, int replyWaitMs)
+    : number(number), ip(std::move(ip)), path(std::move(path)), replyWaitMs(replyWaitMs) {}
+
+BackupFireware::~BackupFireware() { wait(); }
+
+void BackupFireware::run() {
+    protocol = new BaseProtocol(replyWaitMs);
+    runBackup(ip, path);
+    delete protocol;
+    protocol = nullptr;
+}
+
+void BackupFireware::runBackup(QString ip, QString path) {
+    protocol->connectHost(ip, kDevicePort);  // a connection still being set up completes in the first wait
+    QFile file(path);
+    // Unbuffered, so that a chunk that cannot be written shows at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qDebug() << "open file error";
+        return;
+    }
+    int n = 0;
+    int r = protocol->sendCommand(CmdBackupFirmware, n);
+    while (r == 1) {
+        const QByteArray reply = protocol->reply();
+        const char endFlag = reply.at(backupreply::endFlag);
+        const QByteArray data = reply.mid(backupreply::data);
+        if (file.write(data) != data.size()) {
+            qDebug() << "write file error";
+            return;
+        }
+        ++n;
+        if (endFlag == backupreply::kLast || endFlag == backupreply::kOnly) {
+            qDebug() << "file end";
+            return;
+        }
+        r = protocol->sendCommand(CmdBackupFirmware, n);
+    }
+    qDebug() << "recve file error";
+}

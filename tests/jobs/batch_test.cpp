@@ -1,0 +1,91 @@
+#include <QMap>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "FinishState.h"
+#include "ImportParams.h"
+#include "JobLog.h"
+#include "QtNetworkMain.h"
+#include "ShortTiming.h"
+#include "SimCamera.h"
+#include "SimFirmwareFile.h"
+#include "SimNetwork.h"
+#include "SimUploadReceiver.h"
+#include "UpgradeThread.h"
+
+namespace {
+
+constexpr int kCameras = 4;
+constexpr int kDownMs = 400;
+
+}  // namespace
+
+// Upgrade and import jobs of one batch each, all running at once, reported back as the window gets them.
+class BatchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { log.reset(new JobLog); }
+    void cleanupTestCase() { log.reset(); }
+    void jobsRunInParallelAndReportTheirRows();
+
+private:
+    void start(DeviceJob* job, int row);
+
+    std::unique_ptr<JobLog> log;
+    QMap<int, QList<int>> results;
+    std::vector<QPointer<DeviceJob>> jobs;
+};
+
+void BatchTest::start(DeviceJob* job, int row) {
+    job->setIndex(row);
+    connect(job, &DeviceJob::updateFinishByIndex, this, [this](int index, int state) { results[index] << state; });
+    connect(job, &QThread::finished, job, &QObject::deleteLater);
+    jobs.emplace_back(job);
+    job->start();
+}
+
+void BatchTest::jobsRunInParallelAndReportTheirRows() {
+    sim::SimFirmwareFile firmware(3 * 39936 + 7);
+    QVERIFY(firmware.ok());
+    std::vector<std::unique_ptr<sim::SimCamera>> cameras;
+    std::vector<std::unique_ptr<sim::SimUploadReceiver>> uploads;
+    for (int i = 0; i < 2 * kCameras; ++i) {
+        cameras.push_back(std::make_unique<sim::SimCamera>(sim::cameraAddress(i)));
+        cameras.back()->setAccount("admin", i == 2 ? "other" : "pw1234");
+        if (i < kCameras) {
+            uploads.push_back(std::make_unique<sim::SimUploadReceiver>(*cameras.back()));
+            uploads.back()->setRebootAfterUpload(kDownMs);
+        }
+        if (i == kCameras + 1) cameras.back()->setStatus(0x75, 0);
+        QVERIFY(cameras.back()->start());
+    }
+    // Rows 0-3 upgrade cameras 0-3, rows 10-13 import into cameras 4-7; the rows are not the cameras'.
+    for (int i = 0; i < kCameras; ++i) {
+        const QString upgradeIp = QString::fromStdString(cameras[i]->address());
+        const QString importIp = QString::fromStdString(cameras[kCameras + i]->address());
+        start(
+            new UpgradeThread(upgradeIp, QString::fromStdString(firmware.path()), testAccount(), shortUpgradeTiming()),
+            i);
+        start(new ImportParams(importIp, QString("row=%1").arg(10 + i), testAccount(), kShortStartMs), 10 + i);
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2 * kCameras, 60000);
+    const QMap<int, QList<int>> expected{
+        {0, {FinishSuccess}},  {1, {FinishSuccess}}, {2, {FinishFailed}},   {3, {FinishSuccess}},
+        {10, {FinishSuccess}}, {11, {FinishFailed}}, {12, {FinishSuccess}}, {13, {FinishSuccess}},
+    };
+    QCOMPARE(results, expected);
+    for (int i : {0, 1, 3}) QCOMPARE(uploads[i]->file(), firmware.bytes());
+    QCOMPARE(uploads[2]->uploadsStarted(), 0);
+    QCOMPARE(cameras[kCameras]->importedText(), std::string("row=10"));
+    QCOMPARE(cameras[kCameras + 3]->importedText(), std::string("row=13"));
+    for (const auto& job : jobs) QTRY_VERIFY(job.isNull());  // each deleted itself after its thread ended
+    QTest::qWait(300);
+    QCOMPARE(results, expected);  // nothing reported twice
+}
+
+SCOUTLINE_QTEST_NET_MAIN(BatchTest)
+#include "batch_test.moc"

@@ -1,0 +1,101 @@
+#include <QtTest>
+#include <memory>
+
+#include "FinishState.h"
+#include "JobLog.h"
+#include "QtNetworkMain.h"
+#include "ShortTiming.h"
+#include "SimCamera.h"
+#include "SimFirmwareFile.h"
+#include "SimNetwork.h"
+#include "SimUploadReceiver.h"
+#include "UpgradeThread.h"
+
+namespace {
+
+constexpr int kIndex = 5;
+constexpr int kNeverBackMs = 600000;
+constexpr size_t kTwoChunks = 39936 + 100;
+
+enum Camera { Rebooting, NeverBack, StaysUp, Absent, WrongAccount, RefusesFirstChunk, NoFile };
+
+QString failLine(int i) { return QStringLiteral("index:%1 Fail ping count:%2 ").arg(kIndex).arg(i); }
+
+}  // namespace
+
+class UpgradeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { log.reset(new JobLog); }
+    void cleanupTestCase() { log.reset(); }
+    void upgrade_data();
+    void upgrade();
+
+private:
+    std::unique_ptr<JobLog> log;
+};
+
+void UpgradeTest::upgrade_data() {
+    QTest::addColumn<int>("camera");
+    QTest::addColumn<int>("state");
+    QTest::newRow("back after a reboot") << int(Rebooting) << int(FinishSuccess);
+    QTest::newRow("never back") << int(NeverBack) << int(FinishRebootFailed);
+    QTest::newRow("still up at the first probe") << int(StaysUp) << int(FinishSuccess);
+    QTest::newRow("refused connection") << int(Absent) << int(FinishFailed);
+    QTest::newRow("wrong account") << int(WrongAccount) << int(FinishFailed);
+    QTest::newRow("first chunk rejected") << int(RefusesFirstChunk) << int(FinishFailed);
+    QTest::newRow("no file") << int(NoFile) << int(FinishFailed);
+}
+
+void UpgradeTest::upgrade() {
+    QFETCH(int, camera);
+    QFETCH(int, state);
+    sim::SimFirmwareFile firmware(kTwoChunks, "cam fw.bin");
+    QVERIFY(firmware.ok());
+    sim::SimCamera sim(sim::cameraAddress(0));
+    sim.setAccount("admin", camera == WrongAccount ? "other" : "pw1234");
+    sim::SimUploadReceiver upload(sim);
+    // The camera is down for longer than the wait after the upload, so the first probes fail.
+    if (camera == Rebooting) upload.setRebootAfterUpload(shortUpgradeTiming().rebootWaitMs + 500);
+    if (camera == NeverBack) upload.setRebootAfterUpload(kNeverBackMs);
+    if (camera == RefusesFirstChunk) upload.setFirstAnswer(sim::SimUploadReceiver::Answer::Refuse);
+    if (camera != Absent) QVERIFY(sim.start());
+
+    JobLog::clear();
+    const QString path = camera == NoFile ? QString() : QString::fromStdString(firmware.path());
+    UpgradeThread job(QString::fromStdString(sim.address()), path, testAccount(), shortUpgradeTiming());
+    job.setIndex(kIndex);
+    JobLog::watch(job);
+    job.start();
+    QVERIFY(job.wait(60000));
+
+    QVERIFY(JobLog::reportedOnce(kIndex, state));
+    const QStringList lines = JobLog::lines();
+    QCOMPARE(lines.first(), QString("index:5  enter update"));
+    const bool uploaded = state != FinishFailed;
+    QCOMPARE(lines.contains("index:5  update finish"), uploaded);
+    QCOMPARE(lines.contains("index:5  start to check reboot"), uploaded);
+    if (uploaded) QCOMPARE(upload.file(), firmware.bytes());
+    int failed = 0;
+    while (lines.contains(failLine(failed))) ++failed;
+    QCOMPARE(JobLog::count("index:5 reboot success"), state == FinishSuccess ? 1 : 0);
+    switch (camera) {
+        case Rebooting:
+            QVERIFY(failed > 0 && failed < 30);
+            QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
+            break;
+        case NeverBack:
+            QCOMPARE(failed, 30);
+            break;
+        default:
+            QCOMPARE(failed, 0);
+    }
+    QCOMPARE(lines.filter("Fail ping count").size(), failed);
+    if (camera == WrongAccount || camera == Absent) QCOMPARE(upload.uploadsStarted(), 0);
+    QTRY_COMPARE(sim.openLinks(), 0);  // the session was closed
+    sim.stop();
+}
+
+SCOUTLINE_QTEST_NET_MAIN(UpgradeTest)
+#include "upgrade_test.moc"
