@@ -38,6 +38,7 @@ class SearchUtilsTest : public QObject {
     Q_OBJECT
 signals:
     void search(QString ip, int type);
+    void searched();
 
 private slots:
     void initTestCase();
@@ -69,6 +70,7 @@ void SearchUtilsTest::init() {
     thread_ = new QThread;
     utils_->moveToThread(thread_);
     connect(this, &SearchUtilsTest::search, utils_, &SearchUtils::Search);
+    connect(utils_, &SearchUtils::done, this, &SearchUtilsTest::searched);  // queued to this thread
     thread_->start();
 }
 
@@ -84,7 +86,7 @@ void SearchUtilsTest::cleanup() {
 }
 
 QStringList SearchUtilsTest::runSearch(const QString& ip) {
-    QSignalSpy done(utils_, &SearchUtils::done);
+    QSignalSpy done(this, &SearchUtilsTest::searched);
     emit search(ip, 0);
     if (!done.wait(kSearchWaitMs) || done.count() != 1) return {"no done()"};
     return utils_->resultList();
