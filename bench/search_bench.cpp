@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-
 #include <cstdio>
 #include <memory>
 #include <set>

@@ -1,7 +1,6 @@
 #include "LocalAddresses.h"
 
 #include <QNetworkInterface>
-
 #include <algorithm>
 
 QVector<QStringList> LocalAddresses::adapters() {

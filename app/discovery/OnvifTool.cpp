@@ -7,18 +7,21 @@
 #include "DeviceText.h"
 #include "QuietWindow.h"
 
+// clang-format off
 #define WSA_NS "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\""
-#define PROBE(prefix, ns, uuid, types)                                                                      \
-    "<?xml version=\"1.0\" encoding=\"utf - 8\"?>"                                                          \
-    "<Envelope xmlns:" prefix "=\"" ns "\" xmlns=\"http://www.w3.org/2003/05/soap-envelope\">"              \
-    "<Header>"                                                                                              \
-    "<wsa:MessageID " WSA_NS ">uuid:" uuid "</wsa:MessageID>"                                               \
-    "<wsa:To " WSA_NS ">urn:schemas-xmlsoap-org:ws:2005:04:discovery</wsa:To>"                              \
-    "<wsa:Action " WSA_NS ">http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe</wsa:Action>"             \
-    "</Header><Body>"                                                                                       \
-    "<Probe xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "                                       \
-    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\">" \
+#define PROBE(prefix, ns, uuid, types)                                                              \
+    "<?xml version=\"1.0\" encoding=\"utf - 8\"?>"                                                  \
+    "<Envelope xmlns:" prefix "=\"" ns "\" xmlns=\"http://www.w3.org/2003/05/soap-envelope\">"      \
+    "<Header>"                                                                                      \
+    "<wsa:MessageID " WSA_NS ">uuid:" uuid "</wsa:MessageID>"                                       \
+    "<wsa:To " WSA_NS ">urn:schemas-xmlsoap-org:ws:2005:04:discovery</wsa:To>"                      \
+    "<wsa:Action " WSA_NS ">http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe</wsa:Action>"     \
+    "</Header><Body>"                                                                               \
+    "<Probe xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "                               \
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "                                               \
+    "xmlns=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\">"                                    \
     "<Types>" types "</Types><Scopes /></Probe></Body></Envelope>"
+// clang-format on
 
 const char OnvifTool::kProbeDevice[] =
     PROBE("tds", "http://www.onvif.org/ver10/device/wsdl", "b2d3105d-34a2-40cd-b23c-dd70f34b44ca", "tds:Device");

@@ -1,7 +1,6 @@
 #include "QuietWindow.h"
 
 #include <QElapsedTimer>
-
 #include <chrono>
 #include <thread>
 

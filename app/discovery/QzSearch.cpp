@@ -1,7 +1,6 @@
 #include "QzSearch.h"
 
 #include <QTextCodec>
-
 #include <cstdio>
 #include <cstring>
 

@@ -1,10 +1,10 @@
 #include "UdpCast.h"
 
-#include <QUdpSocket>
-
 #include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QUdpSocket>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <netinet/in.h>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-
-#include <netinet/in.h>
 
 class QUdpSocket;
 

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QtTest>
-
 #include <cstdio>
 #include <string>
 
@@ -41,24 +40,46 @@ void DeviceTextTest::valueOf_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     const QString empty = makeDeviceText(QString(), QString());
-    QTest::newRow("empty IP") << empty << "IP=" << "";
-    QTest::newRow("empty Platform-Message") << empty << "Platform-Message=" << "";
-    QTest::newRow("empty MASK keeps its blank") << empty << "MASK=" << " ";
-    QTest::newRow("empty Gateway keeps its blank") << empty << "Gateway=" << " ";
-    QTest::newRow("empty SYS_VER keeps its blank") << empty << "SYS_VER=" << " ";
-    QTest::newRow("empty MAC") << empty << "MAC=" << "";
+    QTest::newRow("empty IP") << empty << "IP="
+                              << "";
+    QTest::newRow("empty Platform-Message") << empty << "Platform-Message="
+                                            << "";
+    QTest::newRow("empty MASK keeps its blank") << empty << "MASK="
+                                                << " ";
+    QTest::newRow("empty Gateway keeps its blank") << empty << "Gateway="
+                                                   << " ";
+    QTest::newRow("empty SYS_VER keeps its blank") << empty << "SYS_VER="
+                                                   << " ";
+    QTest::newRow("empty MAC") << empty << "MAC="
+                               << "";
     const QString ipc = makeDeviceText("192.168.1.10", "IPC");
-    QTest::newRow("filled IP") << ipc << "IP=" << "192.168.1.10";
-    QTest::newRow("filled Platform-Message") << ipc << "Platform-Message=" << "IPC";
-    QTest::newRow("CR LF line end") << "IMAGE+/1.0  200 OK\r\nIP=127.0.0.2\r\nMASK=255.0.0.0\r\n" << "IP="
+    QTest::newRow("filled IP") << ipc << "IP="
+                               << "192.168.1.10";
+    QTest::newRow("filled Platform-Message") << ipc << "Platform-Message="
+                                             << "IPC";
+    QTest::newRow("CR LF line end") << "IMAGE+/1.0  200 OK\r\nIP=127.0.0.2\r\nMASK=255.0.0.0\r\n"
+                                    << "IP="
                                     << "127.0.0.2";
-    QTest::newRow("NUL ends the value") << QString::fromLatin1("IP=1.2\0tail", 11) << "IP=" << "1.2";
-    QTest::newRow("key at the end") << "Platform-Message=x\nIP=" << "IP=" << "";
-    QTest::newRow("value runs to the end") << "MASK=1\nIP=127.0.0.9" << "IP=" << "127.0.0.9";
-    QTest::newRow("missing key") << "IP=127.0.0.2\nMASK=255.0.0.0" << "Gateway=" << "";
-    QTest::newRow("case-sensitive") << "ip=127.0.0.2" << "IP=" << "";
-    QTest::newRow("first occurrence") << "IP=127.0.0.2\nIP=127.0.0.3" << "IP=" << "127.0.0.2";
-    QTest::newRow("empty key") << "first line\nsecond" << "" << "first line";
+    QTest::newRow("NUL ends the value") << QString::fromLatin1("IP=1.2\0tail", 11) << "IP="
+                                        << "1.2";
+    QTest::newRow("key at the end") << "Platform-Message=x\nIP="
+                                    << "IP="
+                                    << "";
+    QTest::newRow("value runs to the end") << "MASK=1\nIP=127.0.0.9"
+                                           << "IP="
+                                           << "127.0.0.9";
+    QTest::newRow("missing key") << "IP=127.0.0.2\nMASK=255.0.0.0"
+                                 << "Gateway="
+                                 << "";
+    QTest::newRow("case-sensitive") << "ip=127.0.0.2"
+                                    << "IP="
+                                    << "";
+    QTest::newRow("first occurrence") << "IP=127.0.0.2\nIP=127.0.0.3"
+                                      << "IP="
+                                      << "127.0.0.2";
+    QTest::newRow("empty key") << "first line\nsecond"
+                               << ""
+                               << "first line";
 }
 
 void DeviceTextTest::valueOf() {
@@ -105,8 +126,8 @@ void DeviceTextTest::usableAddresses_data() {
     QTest::newRow("two addresses on one adapter")
         << QVector<QStringList>{{"192.0.2.7", "198.51.100.3"}, {"203.0.113.9"}}
         << QStringList{"192.0.2.7", "198.51.100.3", "203.0.113.9"};
-    QTest::newRow("texts containing 0.0.0.0") << QVector<QStringList>{{"10.0.0.0", "100.0.0.0", "10.0.0.1"}}
-                                              << QStringList{"10.0.0.1"};
+    QTest::newRow("texts containing 0.0.0.0")
+        << QVector<QStringList>{{"10.0.0.0", "100.0.0.0", "10.0.0.1"}} << QStringList{"10.0.0.1"};
     QTest::newRow("no adapters") << QVector<QStringList>{} << QStringList{};
 }
 

@@ -3,7 +3,6 @@
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 #include <QtTest>
-
 #include <memory>
 #include <vector>
 
@@ -18,7 +17,8 @@ namespace {
 const char kLocal[] = "127.0.0.1";
 
 // The Probe built piece by piece: declaration, envelope, header, body.
-QByteArray expectedProbe(const QByteArray& prefix, const QByteArray& ns, const QByteArray& id, const QByteArray& types) {
+QByteArray expectedProbe(const QByteArray& prefix, const QByteArray& ns, const QByteArray& id,
+                         const QByteArray& types) {
     const QByteArray wsa = "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\"";
     QByteArrayList parts;
     parts << "<?xml version=\"1.0\" encoding=\"utf - 8\"?>"
@@ -29,7 +29,8 @@ QByteArray expectedProbe(const QByteArray& prefix, const QByteArray& ns, const Q
           << "<wsa:Action " + wsa + ">http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe</wsa:Action>"
           << "</Header>"
           << "<Body>"
-          << "<Probe xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+          << "<Probe xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
              "xmlns=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\">"
           << "<Types>" + types + "</Types>"
           << "<Scopes />"
@@ -80,8 +81,8 @@ private:
 
 void OnvifToolTest::initTestCase() { QLoggingCategory::setFilterRules("scoutline.discovery.debug=false"); }
 
-Camera& OnvifToolTest::addCamera(const std::string& address, const std::string& name,
-                                sim::DiscoveryOptions options, bool commandPort) {
+Camera& OnvifToolTest::addCamera(const std::string& address, const std::string& name, sim::DiscoveryOptions options,
+                                 bool commandPort) {
     Camera c;
     if (commandPort) {
         c.camera = std::make_unique<sim::SimCamera>(address);
@@ -135,18 +136,46 @@ void OnvifToolTest::extractBetween_data() {
     QTest::addColumn<QString>("begin");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("result");
-    QTest::newRow("host without port") << "http://127.0.0.10" << "http://" << ":" << "127.0.0.10";
-    QTest::newRow("host with port") << "http://127.0.0.10:8080" << "http://" << ":" << "127.0.0.10";
-    QTest::newRow("service address")
-        << "<d:XAddrs>http://127.0.0.10/onvif/device_service</d:XAddrs>" << "<d:XAddrs>"
-        << "/onvif/device_service</d:XAddrs>" << "http://127.0.0.10";
-    QTest::newRow("begin missing") << "http://127.0.0.10" << "https://" << ":" << "";
-    QTest::newRow("end right at start") << "a:b" << "a" << ":" << "";
-    QTest::newRow("end only before start") << "x:<a>rest" << "<a>" << ":" << "rest";
-    QTest::newRow("end missing") << "<a>rest" << "<a>" << "</a>" << "rest";
-    QTest::newRow("last end counts") << "[a]b]c" << "[" << "]" << "a]b";
-    QTest::newRow("first begin counts") << "[a[b]" << "[" << "]" << "a[b";
-    QTest::newRow("case-sensitive") << "<D:XAddrs>x" << "<d:XAddrs>" << "<" << "";
+    QTest::newRow("host without port") << "http://127.0.0.10"
+                                       << "http://"
+                                       << ":"
+                                       << "127.0.0.10";
+    QTest::newRow("host with port") << "http://127.0.0.10:8080"
+                                    << "http://"
+                                    << ":"
+                                    << "127.0.0.10";
+    QTest::newRow("service address") << "<d:XAddrs>http://127.0.0.10/onvif/device_service</d:XAddrs>"
+                                     << "<d:XAddrs>"
+                                     << "/onvif/device_service</d:XAddrs>"
+                                     << "http://127.0.0.10";
+    QTest::newRow("begin missing") << "http://127.0.0.10"
+                                   << "https://"
+                                   << ":"
+                                   << "";
+    QTest::newRow("end right at start") << "a:b"
+                                        << "a"
+                                        << ":"
+                                        << "";
+    QTest::newRow("end only before start") << "x:<a>rest"
+                                           << "<a>"
+                                           << ":"
+                                           << "rest";
+    QTest::newRow("end missing") << "<a>rest"
+                                 << "<a>"
+                                 << "</a>"
+                                 << "rest";
+    QTest::newRow("last end counts") << "[a]b]c"
+                                     << "["
+                                     << "]"
+                                     << "a]b";
+    QTest::newRow("first begin counts") << "[a[b]"
+                                        << "["
+                                        << "]"
+                                        << "a[b";
+    QTest::newRow("case-sensitive") << "<D:XAddrs>x"
+                                    << "<d:XAddrs>"
+                                    << "<"
+                                    << "";
 }
 
 void OnvifToolTest::extractBetween() {
@@ -198,7 +227,7 @@ void OnvifToolTest::deviceInfo() {
     QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", platform));
     QCOMPARE(camera.countReceived(CmdGetDeviceInfo), 1);
     QCOMPARE(camera.logins(), 0);
-    QTRY_COMPARE(camera.openLinks(), 0);  // the session was closed
+    QTRY_COMPARE(camera.openLinks(), 0);                   // the session was closed
     QCOMPARE(tool.getDeviceInfo("127.0.0.3"), QString());  // nobody there
     QCOMPARE(tool.getDeviceInfo("127.0.0.2/onvif/device_service http"), QString());
     QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", platform));  // the session is idle again
@@ -251,8 +280,7 @@ void OnvifToolTest::searchListsEveryAnsweringDeviceOnce() {
     QVERIFY(found.indexOf(makeDeviceText("127.0.0.20", "Twenty")) < found.indexOf(makeDeviceText("127.0.0.2", "Two")));
 
     for (const Camera& c : cameras_) {
-        QCOMPARE(c.responder->probes(),
-                 (std::vector<std::string>{OnvifTool::kProbeDevice, OnvifTool::kProbeNetwork}));
+        QCOMPARE(c.responder->probes(), (std::vector<std::string>{OnvifTool::kProbeDevice, OnvifTool::kProbeNetwork}));
     }
     // Both Probes answered: queried twice, listed once. Unrecognised answers are not queried.
     QCOMPARE(cameras_[0].camera->countReceived(CmdGetDeviceInfo), 2);

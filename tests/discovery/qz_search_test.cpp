@@ -4,7 +4,6 @@
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
-
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -80,10 +79,12 @@ void QzSearchTest::extractField_data() {
     QTest::addColumn<QByteArray>("field");
     QTest::newRow("CR LF line") << QByteArray("CSeq:") << QByteArray("X\r\nCSeq:7\r\nY") << 0 << 0 << QByteArray("7");
     QTest::newRow("key kept") << QByteArray("CSeq:") << QByteArray("X\r\nCSeq:7\r\n") << 1 << 0 << QByteArray("CSeq:7");
-    QTest::newRow("line feed") << QByteArray("IP=") << QByteArray("IP=127.0.0.2\nZ") << 0 << 0 << QByteArray("127.0.0.2");
+    QTest::newRow("line feed") << QByteArray("IP=") << QByteArray("IP=127.0.0.2\nZ") << 0 << 0
+                               << QByteArray("127.0.0.2");
     QTest::newRow("to the end") << QByteArray("IP=") << QByteArray("IP=127.0.0.2") << 0 << 0 << QByteArray("127.0.0.2");
     QTest::newRow("first occurrence") << QByteArray("A:") << QByteArray("A:1\nA:2") << 0 << 0 << QByteArray("1");
-    QTest::newRow("case-sensitive") << QByteArray("cseq:") << QByteArray("CSeq:7") << 0 << -1 << QByteArray("untouched");
+    QTest::newRow("case-sensitive") << QByteArray("cseq:") << QByteArray("CSeq:7") << 0 << -1
+                                    << QByteArray("untouched");
     QTest::newRow("missing") << QByteArray("Client-ID:") << QByteArray("CSeq:7") << 0 << -1 << QByteArray("untouched");
     QTest::newRow("empty value") << QByteArray("CSeq:") << QByteArray("CSeq:\r\n") << 0 << 0 << QByteArray("");
 }
@@ -127,8 +128,8 @@ void QzSearchTest::checkReply_data() {
     QTest::newRow("other client") << "IMAGE+/1.0  200 OK\r\nCSeq:0\r\nClient-ID:U2NvdXRsaW5lU2VhcmNoaaaaaaaaaa" + tail
                                   << false;
     QTest::newRow("identifier goes on") << "IMAGE+/1.0  200 OK\r\nCSeq:0\r\nClient-ID:{id}x" + tail << false;
-    QTest::newRow("identifier cut at 63") << "IMAGE+/1.0  200 OK\r\nCSeq:0\r\nClient-ID:{id}" + QByteArray(40, 'x') + tail
-                                          << false;
+    QTest::newRow("identifier cut at 63")
+        << "IMAGE+/1.0  200 OK\r\nCSeq:0\r\nClient-ID:{id}" + QByteArray(40, 'x') + tail << false;
     QTest::newRow("blank after Client-ID") << "IMAGE+/1.0  200 OK\r\nCSeq:0\r\nClient-ID: {id}" + tail << false;
 }
 
@@ -156,33 +157,28 @@ void QzSearchTest::readyReadSignalsExpectedType() {
 }
 
 void QzSearchTest::searchKeepsCheckedReplies() {
-    sim::TextSearchOptions o;
-    const std::string gbkName = "网络摄像机";
-    addCamera("127.0.0.2", gbkName);
-    o = {};
-    o.wrongCSeq = true;
-    addCamera("127.0.0.3", "WrongCSeq", o);
-    o = {};
-    o.singleBlank = true;
-    addCamera("127.0.0.4", "SingleBlank", o);
-    o = {};
-    o.foreignClient = true;
-    addCamera("127.0.0.5", "Foreign", o);
-    o = {};
-    o.toGroup = true;
-    addCamera("127.0.0.6", "Group", o);
-    o = {};
-    o.twice = true;
-    addCamera("127.0.0.7", "Twice", o);
-    o = {};
-    o.late = true;
-    sim::SimTextSearchResponder& late = addCamera("127.0.0.8", "Late", o);
-    o = {};
-    o.zeroTail = true;
-    addCamera("127.0.0.9", "Zero", o);
-    o = {};
-    o.withoutIp = true;
-    addCamera("127.0.0.10", "NoIp", o);
+    addCamera("127.0.0.2", "网络摄像机");
+    // One misbehaviour per camera.
+    const struct {
+        const char* address;
+        const char* name;
+        bool sim::TextSearchOptions::*fault;
+    } faulty[] = {
+        {"127.0.0.3", "WrongCSeq", &sim::TextSearchOptions::wrongCSeq},
+        {"127.0.0.4", "SingleBlank", &sim::TextSearchOptions::singleBlank},
+        {"127.0.0.5", "Foreign", &sim::TextSearchOptions::foreignClient},
+        {"127.0.0.6", "Group", &sim::TextSearchOptions::toGroup},
+        {"127.0.0.7", "Twice", &sim::TextSearchOptions::twice},
+        {"127.0.0.8", "Late", &sim::TextSearchOptions::late},
+        {"127.0.0.9", "Zero", &sim::TextSearchOptions::zeroTail},
+        {"127.0.0.10", "NoIp", &sim::TextSearchOptions::withoutIp},
+    };
+    for (const auto& camera : faulty) {
+        sim::TextSearchOptions options;
+        options.*camera.fault = true;
+        addCamera(camera.address, camera.name, options);
+    }
+    const sim::SimTextSearchResponder& late = *cameras_[6];
 
     QzSearch search(kLocal);
     for (int round = 1; round <= 2; ++round) {

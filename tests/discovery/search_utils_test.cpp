@@ -3,15 +3,11 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
-
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <memory>
 #include <vector>
 
 #include "DeviceText.h"
+#include "PortCheck.h"
 #include "QtNetworkMain.h"
 #include "SearchUtils.h"
 #include "SimNetwork.h"
@@ -20,17 +16,6 @@
 namespace {
 
 constexpr int kSearchWaitMs = 120000;  // generous: a search takes a little over 4 s
-
-bool portFree(const char* address, quint16 port) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(port);
-    inet_pton(AF_INET, address, &at.sin_addr);
-    bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
-    ::close(fd);
-    return free;
-}
 
 }  // namespace
 
@@ -80,7 +65,7 @@ void SearchUtilsTest::cleanup() {
     thread_->quit();
     QVERIFY(thread_->wait(10000));
     delete thread_;
-    QVERIFY(portFree("127.0.0.1", 8010));
+    QVERIFY(udpPortFree("127.0.0.1", 8010));
     both_.clear();
     textOnly_.clear();
 }
@@ -177,11 +162,11 @@ void SearchUtilsTest::reusesObjectsPerAddress() {
         QCOMPARE(int(camera.discovery.probes().size()), 2 * (i + 1));
     }
     const auto requests = camera.textSearch.requests();
-    QCOMPARE(requests[1].clientId, requests[0].clientId);  // reused object
+    QCOMPARE(requests[1].clientId, requests[0].clientId);   // reused object
     QVERIFY(requests[2].clientId != requests[1].clientId);  // new object for another address
     QVERIFY(requests[3].clientId != requests[0].clientId);  // and again on the way back
     QVERIFY(requests[3].clientId != requests[2].clientId);
-    QVERIFY(portFree(other, 8010));                          // the replaced object let go of its socket
+    QVERIFY(udpPortFree(other, 8010));  // the replaced object let go of its socket
 }
 
 void SearchUtilsTest::emptyAddressFindsNothing() {

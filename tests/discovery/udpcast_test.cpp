@@ -1,18 +1,15 @@
 // The multicast socket of both searches, on lo in the test's namespace.
+#include "UdpCast.h"
+
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
 #include <QtTest>
-
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <memory>
 
+#include "PortCheck.h"
 #include "QtNetworkMain.h"
-#include "UdpCast.h"
 
 namespace {
 
@@ -29,18 +26,6 @@ int groupUsers(const char* hexGroup) {
         if (fields.size() > 1 && fields[0] == hexGroup) return fields[1].toInt();
     }
     return -1;
-}
-
-// True when a socket without address reuse can take address:port.
-bool portFree(const char* address, quint16 port) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(port);
-    inet_pton(AF_INET, address, &at.sin_addr);
-    bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
-    ::close(fd);
-    return free;
 }
 
 // A listener on the group on lo, as a camera would be.
@@ -186,10 +171,10 @@ void UdpCastTest::destroyingGivesUpPortAndMembership() {
         cast.setMode(1);
         QCOMPARE(cast.setLocalAddress("127.0.0.1"), 0);
         QCOMPARE(groupUsers(group), 1);
-        QVERIFY(!portFree("127.0.0.1", kPort));
+        QVERIFY(!udpPortFree("127.0.0.1", kPort));
     }
     QCOMPARE(groupUsers(group), -1);
-    QVERIFY(portFree("127.0.0.1", kPort));
+    QVERIFY(udpPortFree("127.0.0.1", kPort));
 }
 
 void UdpCastTest::storedAddressCountsFromNextOpening() {
@@ -200,7 +185,7 @@ void UdpCastTest::storedAddressCountsFromNextOpening() {
     QCOMPARE(cast.wrapper()->localAddress(), QHostAddress("127.0.0.1"));
     QCOMPARE(cast.open(), 0);
     QCOMPARE(cast.wrapper()->localAddress(), QHostAddress("127.0.0.201"));
-    QVERIFY(portFree("127.0.0.1", kPort));
+    QVERIFY(udpPortFree("127.0.0.1", kPort));
 }
 
 void UdpCastTest::processReadDiscardsPending() {

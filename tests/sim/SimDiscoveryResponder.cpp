@@ -1,5 +1,9 @@
 #include "SimDiscoveryResponder.h"
 
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
 namespace sim {
 namespace {
 
@@ -15,6 +19,15 @@ std::string elementText(const std::string& text, const std::string& name) {
 }
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The text with every placeholder replaced by its value.
+std::string fill(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [name, value] : values) {
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+            text.replace(at, std::strlen(name), value);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -67,39 +80,45 @@ void SimDiscoveryResponder::onDatagram(const Bytes& data, const sockaddr_in& fro
 }
 
 std::string SimDiscoveryResponder::announcement(const char* kind, const DiscoveryOptions& o) {
-    const std::string& d = o.prefix;
-    std::lock_guard<std::mutex> guard(mutex_);
-    const std::string number = std::to_string(++messageNumber_);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" "
-           "xmlns:a=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" xmlns:" + d + "=\"" + kDiscoveryNs + "\">"
-           "<s:Header><a:Action>" + std::string(kDiscoveryNs) + "/" + kind + "</a:Action>"
-           "<a:MessageID>uuid:" + address() + "-" + number + "</a:MessageID>"
-           "<a:To>urn:schemas-xmlsoap-org:ws:2005:04:discovery</a:To>"
-           "<" + d + ":AppSequence InstanceId=\"1\" MessageNumber=\"" + number + "\"/></s:Header>"
-           "<s:Body><" + d + ":" + kind + "><a:EndpointReference><a:Address>urn:uuid:sim-" + address() +
-           "</a:Address></a:EndpointReference></" + d + ":" + kind + "></s:Body></s:Envelope>";
+    std::string number;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        number = std::to_string(++messageNumber_);
+    }
+    return fill(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:a=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" xmlns:{d}=\"{ns}\">"
+        "<s:Header><a:Action>{ns}/{kind}</a:Action><a:MessageID>uuid:{address}-{number}</a:MessageID>"
+        "<a:To>urn:schemas-xmlsoap-org:ws:2005:04:discovery</a:To>"
+        "<{d}:AppSequence InstanceId=\"1\" MessageNumber=\"{number}\"/></s:Header>"
+        "<s:Body><{d}:{kind}><a:EndpointReference><a:Address>urn:uuid:sim-{address}</a:Address>"
+        "</a:EndpointReference></{d}:{kind}></s:Body></s:Envelope>",
+        {{"{d}", o.prefix}, {"{ns}", kDiscoveryNs}, {"{kind}", kind}, {"{address}", address()}, {"{number}", number}});
 }
 
 std::string SimDiscoveryResponder::probeMatches(const std::string& relatesTo, const DiscoveryOptions& o) const {
-    const std::string& d = o.prefix;
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" "
-           "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
-           "xmlns:" + d + "=\"" + kDiscoveryNs + "\" xmlns:dn=\"http://www.onvif.org/ver10/network/wsdl\" "
-           "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\">"
-           "<SOAP-ENV:Header><wsa:MessageID>uuid:sim-answer-" + address() + "</wsa:MessageID>"
-           "<wsa:RelatesTo>" + relatesTo + "</wsa:RelatesTo>"
-           "<wsa:To>http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</wsa:To>"
-           "<wsa:Action>" + kDiscoveryNs + "/ProbeMatches</wsa:Action></SOAP-ENV:Header>"
-           "<SOAP-ENV:Body><" + d + ":ProbeMatches><" + d + ":ProbeMatch>"
-           "<wsa:EndpointReference><wsa:Address>urn:uuid:sim-" + address() + "</wsa:Address></wsa:EndpointReference>"
-           "<" + d + ":Types>dn:NetworkVideoTransmitter tds:Device</" + d + ":Types>"
-           "<" + d + ":Scopes>onvif://www.onvif.org/type/video_encoder onvif://www.onvif.org/hardware/SimCam "
-           "onvif://www.onvif.org/location/lab</" + d + ":Scopes>"
-           "<" + d + ":XAddrs>" + xaddrsOf(o) + "</" + d + ":XAddrs>"
-           "<" + d + ":MetadataVersion>1</" + d + ":MetadataVersion>"
-           "</" + d + ":ProbeMatch></" + d + ":ProbeMatches></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return fill(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" xmlns:{d}=\"{ns}\" "
+        "xmlns:dn=\"http://www.onvif.org/ver10/network/wsdl\" xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\">"
+        "<SOAP-ENV:Header><wsa:MessageID>uuid:sim-answer-{address}</wsa:MessageID>"
+        "<wsa:RelatesTo>{relates}</wsa:RelatesTo>"
+        "<wsa:To>http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</wsa:To>"
+        "<wsa:Action>{ns}/ProbeMatches</wsa:Action></SOAP-ENV:Header>"
+        "<SOAP-ENV:Body><{d}:ProbeMatches><{d}:ProbeMatch>"
+        "<wsa:EndpointReference><wsa:Address>urn:uuid:sim-{address}</wsa:Address></wsa:EndpointReference>"
+        "<{d}:Types>dn:NetworkVideoTransmitter tds:Device</{d}:Types>"
+        "<{d}:Scopes>onvif://www.onvif.org/type/video_encoder onvif://www.onvif.org/hardware/SimCam "
+        "onvif://www.onvif.org/location/lab</{d}:Scopes>"
+        "<{d}:XAddrs>{xaddrs}</{d}:XAddrs><{d}:MetadataVersion>1</{d}:MetadataVersion>"
+        "</{d}:ProbeMatch></{d}:ProbeMatches></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+        {{"{d}", o.prefix},
+         {"{ns}", kDiscoveryNs},
+         {"{address}", address()},
+         {"{relates}", relatesTo},
+         {"{xaddrs}", xaddrsOf(o)}});
 }
 
 }  // namespace sim

@@ -10,15 +10,15 @@ namespace sim {
 
 // How a simulated camera answers WS-Discovery Probes.
 struct DiscoveryOptions {
-    int port = 0;                              // port in the service address; 0: none
-    std::string prefix = "d";                  // namespace prefix of the discovery elements
+    int port = 0;              // port in the service address; 0: none
+    std::string prefix = "d";  // namespace prefix of the discovery elements
     std::string path = "/onvif/device_service";
-    std::string before;                        // text ahead of the service address in XAddrs
-    std::string after;                         // text after it (a blank and another address, say)
-    int delayMs = 0;                           // wait before answering
-    bool toGroup = false;                      // answer to the group instead of the sender
-    bool helloBye = false;                     // a Hello and a Bye to the sender ahead of the answer
-    bool silent = false;                       // answer nothing
+    std::string before;     // text ahead of the service address in XAddrs
+    std::string after;      // text after it (a blank and another address, say)
+    int delayMs = 0;        // wait before answering
+    bool toGroup = false;   // answer to the group instead of the sender
+    bool helloBye = false;  // a Hello and a Bye to the sender ahead of the answer
+    bool silent = false;    // answer nothing
 };
 
 // Answers every Probe on 239.255.255.250:3702 with a ProbeMatches naming the camera's

@@ -28,7 +28,7 @@ struct TextSearchRequest {
     std::string text;  // inverted back
     std::string cseq;
     std::string clientId;
-    size_t size = 0;   // bytes on the wire
+    size_t size = 0;  // bytes on the wire
 };
 
 // Answers every text-search request on 239.255.255.240:8010: inverted replies with the status
