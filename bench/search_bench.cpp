@@ -16,8 +16,8 @@
 
 namespace {
 
-// Each search waits for its first poll step and then for its quiet window.
-constexpr int kFloorMs = 2 * (QuietWindow::kPollStepMs + QuietWindow::kQuietMs);
+// No search ends before both quiet windows have passed.
+constexpr int kFloorMs = 2 * QuietWindow::kQuietMs;
 
 // How many of the cameras the list names, each counted once.
 int listed(const QStringList& found, const std::vector<std::unique_ptr<sim::SimSearchCamera>>& cameras) {
@@ -28,6 +28,9 @@ int listed(const QStringList& found, const std::vector<std::unique_ptr<sim::SimS
     return n;
 }
 
+// Starts count cameras and times two searches, the first making the search objects and the
+// second reusing them as the window's next search does. False when a camera was not listed
+// exactly once.
 bool run(int count) {
     std::vector<std::unique_ptr<sim::SimSearchCamera>> cameras;
     for (int i = 0; i < count; ++i) {
@@ -39,23 +42,22 @@ bool run(int count) {
             return false;
         }
     }
-    // The first search makes the search objects; the second reuses them, as the window's next one does.
     SearchUtils utils;
-    bool ok = true;
-    for (const char* kind : {"first", "repeat"}) {
+    bool complete = true;
+    for (const char* kind : {"", "repeat_"}) {
         QElapsedTimer timer;
         timer.start();
         utils.Search("127.0.0.1", 0);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         const QStringList found = utils.resultList();
         const int n = listed(found, cameras);
-        std::printf("search_time_%s_%d_cameras: %.1f ms\n", kind, count, ms);
-        std::printf("search_over_floor_per_camera_%s_%d_cameras: %.3f ms\n", kind, count, (ms - kFloorMs) / count);
-        std::printf("search_listed_%s_%d_cameras: %d cameras\n", kind, count, n);
+        std::printf("search_time_%s%d_cameras: %.1f ms\n", kind, count, ms);
+        std::printf("search_over_floor_per_camera_%s%d_cameras: %.3f ms\n", kind, count, (ms - kFloorMs) / count);
+        std::printf("search_listed_%s%d_cameras: %d cameras\n", kind, count, n);
         std::fflush(stdout);
-        ok = ok && n == count && found.size() == count;
+        complete = complete && n == count && found.size() == count;
     }
-    return ok;
+    return complete;
 }
 
 }  // namespace
