@@ -16,7 +16,7 @@ namespace {
 
 const char kLocal[] = "127.0.0.1";
 
-// The Probe built piece by piece: declaration, envelope, header, body.
+// The Probe assembled from its parts: declaration, envelope, header, body.
 QByteArray expectedProbe(const QByteArray& prefix, const QByteArray& ns, const QByteArray& id,
                          const QByteArray& types) {
     const QByteArray wsa = "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\"";
