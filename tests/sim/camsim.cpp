@@ -1,4 +1,4 @@
-// Starts N simulated cameras on 127.0.0.2 and up and serves them until interrupted.
+// Starts N simulated cameras on 127.0.0.2 and up, found by both searches, and serves them until interrupted.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "SimCamera.h"
+#include "SimDiscoveryResponder.h"
 #include "SimNetwork.h"
+#include "SimTextSearchResponder.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::vector<std::unique_ptr<sim::SimCamera>> cameras;
+    std::vector<std::unique_ptr<sim::SimMulticastResponder>> responders;  // both searches, per camera
     for (int i = 0; i < count; ++i) {
         auto camera = std::make_unique<sim::SimCamera>(sim::cameraAddress(i));
         camera->setAccount(user, password);
@@ -47,6 +50,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "camsim: cannot listen on %s\n", camera->address().c_str());
             return 1;
         }
+        auto discovery = std::make_unique<sim::SimDiscoveryResponder>(camera->address());
+        auto textSearch = std::make_unique<sim::SimTextSearchResponder>(camera->address(), camera->deviceName());
+        if (!discovery->start() || !textSearch->start()) {
+            std::fprintf(stderr, "camsim: cannot answer searches on %s\n", camera->address().c_str());
+            return 1;
+        }
+        responders.push_back(std::move(discovery));
+        responders.push_back(std::move(textSearch));
         std::printf("%s\n", camera->address().c_str());
         cameras.push_back(std::move(camera));
     }

@@ -1,0 +1,16 @@
+#include "ClientId.h"
+
+#include <cstdlib>
+#include <ctime>
+
+const char kClientIdPrefix[] = "U2NvdXRsaW5lU2VhcmNo";
+
+QString makeClientId() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    QString id = QString::fromLatin1(kClientIdPrefix);
+    for (int i = 0; i < 10; ++i) {
+        const char base = std::rand() % 2 == 0 ? 'a' : 'A';
+        id.append(QChar(base + std::rand() % 25));
+    }
+    return id;
+}

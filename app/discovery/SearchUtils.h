@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class OnvifTool;
+class QComboBox;
+class QzSearch;
+
+// Runs both searches on the search thread and merges their results by IP address.
+class SearchUtils : public QObject {
+    Q_OBJECT
+public:
+    explicit SearchUtils(QObject* parent = nullptr);
+    ~SearchUtils() override;
+
+    // The merged device texts of the last search; read after done().
+    QStringList resultList() const { return m_resultList; }
+    // Fills localAddresses and appends the same texts to combo. GUI thread, before the move.
+    void fillLocalAddresses(QComboBox* combo);
+    QString textSearchRawText() const;
+
+    QStringList localAddresses;
+
+public slots:
+    // One search from the local address ip; type is not read, both protocols always run.
+    void Search(QString ip, int type);
+
+signals:
+    void done();
+    void setObjectResult(bool state);
+
+private:
+    QzSearch* m_textSearch = nullptr;
+    OnvifTool* m_onvif = nullptr;
+    QString m_currentAddress;
+    QStringList m_resultList;
+};

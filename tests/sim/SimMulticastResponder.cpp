@@ -1,0 +1,104 @@
+#include "SimMulticastResponder.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace sim {
+namespace {
+
+constexpr size_t kMaxDatagram = 65536;
+
+sockaddr_in endpoint(const std::string& address, uint16_t port) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+    return at;
+}
+
+int boundSocket(const sockaddr_in& at) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+SimMulticastResponder::SimMulticastResponder(std::string address, std::string group, uint16_t port)
+    : address_(std::move(address)), group_(std::move(group)), port_(port) {}
+
+SimMulticastResponder::~SimMulticastResponder() { stop(); }
+
+bool SimMulticastResponder::start() {
+    // Bound to the group, so that every camera's socket gets every datagram sent to it.
+    receiver_ = boundSocket(endpoint(group_, port_));
+    sender_ = boundSocket(endpoint(address_, port_));
+    wake_ = eventfd(0, EFD_CLOEXEC);
+    ip_mreq membership{};
+    membership.imr_multiaddr = endpoint(group_, port_).sin_addr;
+    membership.imr_interface.s_addr = htonl(INADDR_LOOPBACK);
+    if (receiver_ < 0 || sender_ < 0 || wake_ < 0 ||
+        setsockopt(receiver_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+        closeSockets();
+        return false;
+    }
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void SimMulticastResponder::stop() {
+    if (stopping_.exchange(true)) return;
+    if (wake_ >= 0) {
+        uint64_t one = 1;
+        (void)!::write(wake_, &one, sizeof one);
+    }
+    if (thread_.joinable()) thread_.join();
+    closeSockets();
+}
+
+void SimMulticastResponder::closeSockets() {
+    for (int* fd : {&receiver_, &sender_, &wake_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void SimMulticastResponder::run() {
+    Bytes buffer(kMaxDatagram);
+    while (!stopping_) {
+        pollfd p[2] = {{receiver_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        if (::poll(p, 2, -1) <= 0 || (p[1].revents & POLLIN)) continue;
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        ssize_t n = ::recvfrom(receiver_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (n >= 0) onDatagram(Bytes(buffer.begin(), buffer.begin() + n), from);
+    }
+}
+
+void SimMulticastResponder::sendTo(const Bytes& data, const sockaddr_in& to) {
+    ::sendto(sender_, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+void SimMulticastResponder::sendToGroup(const Bytes& data) { sendTo(data, endpoint(group_, port_)); }
+
+bool SimMulticastResponder::sleepUnlessStopped(int ms) {
+    pollfd p{wake_, POLLIN, 0};
+    return ::poll(&p, 1, ms) == 0 && !stopping_;
+}
+
+std::string SimMulticastResponder::textOf(const sockaddr_in& from) {
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+    return text;
+}
+
+}  // namespace sim

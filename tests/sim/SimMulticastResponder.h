@@ -1,0 +1,51 @@
+#pragma once
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "SimPacket.h"
+
+namespace sim {
+
+// A camera's side of one multicast protocol: a socket that receives every datagram sent to the
+// group on lo, and one bound to the camera's own address that answers from there. One thread.
+class SimMulticastResponder {
+public:
+    SimMulticastResponder(std::string address, std::string group, uint16_t port);
+    virtual ~SimMulticastResponder();
+    SimMulticastResponder(const SimMulticastResponder&) = delete;
+    SimMulticastResponder& operator=(const SimMulticastResponder&) = delete;
+
+    bool start();
+    // Joins the thread and closes the sockets; derived classes call it in their destructor.
+    void stop();
+    const std::string& address() const { return address_; }
+
+protected:
+    // Called on the responder's thread for every datagram sent to the group.
+    virtual void onDatagram(const Bytes& data, const sockaddr_in& from) = 0;
+    void sendTo(const Bytes& data, const sockaddr_in& to);
+    void sendToGroup(const Bytes& data);
+    // False when the responder stops during the wait.
+    bool sleepUnlessStopped(int ms);
+    static std::string textOf(const sockaddr_in& from);
+
+private:
+    void run();
+    void closeSockets();
+
+    const std::string address_;
+    const std::string group_;
+    const uint16_t port_;
+    int receiver_ = -1;
+    int sender_ = -1;
+    int wake_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+}  // namespace sim
