@@ -11,7 +11,7 @@
 #include "DeviceText.h"
 #include "QuietWindow.h"
 #include "SearchUtils.h"
-#include "SimNetwork.h"
+#include "BenchNetwork.h"
 #include "SimSearchCamera.h"
 
 namespace {
@@ -63,11 +63,7 @@ bool run(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string why;
-    if (!sim::inPrivateNetwork(&why)) {
-        std::fprintf(stderr, "run inside tools/netns: %s\n", why.c_str());
-        return 1;
-    }
+    if (!requirePrivateNetwork()) return 1;
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules("scoutline.discovery.debug=false");
     std::printf("search_floor: %d ms\n", kFloorMs);

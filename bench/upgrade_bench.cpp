@@ -11,7 +11,7 @@
 #include "FinishState.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
-#include "SimNetwork.h"
+#include "BenchNetwork.h"
 #include "SimUploadReceiver.h"
 #include "UpgradeThread.h"
 
@@ -61,11 +61,7 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string why;
-    if (!sim::inPrivateNetwork(&why)) {
-        std::fprintf(stderr, "run inside tools/netns: %s\n", why.c_str());
-        return 1;
-    }
+    if (!requirePrivateNetwork()) return 1;
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
     sim::SimFirmwareFile firmware(kImageBytes);
