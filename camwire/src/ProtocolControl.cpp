@@ -202,7 +202,7 @@ int ProtocolControl::RecvProtocolPacket(unsigned char command, char* data, int l
         int take = length < available ? length : available;
         std::memcpy(data, m_recvBuf + from, take);
         if (take < length) std::memset(data + take, 0, length - take);
-    } else if (length == -1) {
+    } else if (length == -1 && m > header::data) {
         std::memcpy(data, m_recvBuf + from, m - header::data);
     }
     return n;
