@@ -62,7 +62,7 @@ void OnvifTool::handleDatagram(const QByteArray& datagram) {
 
 QString OnvifTool::getDeviceInfo(const QString& ip) {
     QString result;
-    if (m_session.ConnectRemoteServer(ip.toLatin1().constData(), kDevicePort) == 0) {
+    if (m_session.ConnectRemoteServer(ip.toLatin1().constData(), camwire::kDevicePort) == 0) {
         char block[camwire::devinfo::size] = {};
         if (m_session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, block, sizeof block) > 0) {
             const char* name = block + camwire::devinfo::name;

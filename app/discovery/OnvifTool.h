@@ -15,7 +15,6 @@ class OnvifTool : public QObject {
 public:
     static const char kProbeDevice[];   // Probe for tds:Device, 789 characters
     static const char kProbeNetwork[];  // Probe for dn:NetworkVideoTransmitter, 805 characters
-    static constexpr unsigned short kDevicePort = 6087;
 
     explicit OnvifTool(const QString& localAddress);
     ~OnvifTool() override;

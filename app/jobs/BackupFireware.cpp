@@ -20,7 +20,7 @@ void BackupFireware::run() {
 }
 
 void BackupFireware::runBackup(QString ip, QString path) {
-    protocol->connectHost(ip, kDevicePort);  // a connection still being set up completes in the first wait
+    protocol->connectHost(ip, camwire::kDevicePort);  // a connection still being set up completes in the first wait
     QFile file(path);
     // Unbuffered, so that a chunk that cannot be written shows at once.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -10,8 +10,6 @@ class BackupFireware : public QThread {
     Q_OBJECT
 
 public:
-    static constexpr int kDevicePort = 6087;
-
     // The leading number is kept and not used.
     BackupFireware(int number, QString ip, QString path, int replyWaitMs = BaseProtocol::kReplyWaitMs);
     // Waits for a running backup to end: a running thread must not be destroyed.

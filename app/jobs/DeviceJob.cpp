@@ -22,7 +22,7 @@ void DeviceJob::runOnDevice(const QString& ip, const std::function<int(ProtocolC
     debugLine(QStringLiteral("  enter update"));
     ProtocolControl session;
     int result = FinishFailed;
-    if (session.ConnectRemoteServer(Text8Bit::address(ip).constData(), kDevicePort) == 0 &&
+    if (session.ConnectRemoteServer(Text8Bit::address(ip).constData(), camwire::kDevicePort) == 0 &&
         session.LoginRemoteServer(Text8Bit::local(account.user).constData(),
                                   Text8Bit::local(account.password).constData()) == 0)
         result = step(session);

@@ -14,7 +14,6 @@ class DeviceJob : public QThread {
     Q_OBJECT
 
 public:
-    static constexpr unsigned short kDevicePort = 6087;
     static constexpr int kStartPauseMs = 500;  // every job of a batch starts with this pause
 
     // The row the result belongs to; set before the thread starts.

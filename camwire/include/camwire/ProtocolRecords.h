@@ -31,6 +31,7 @@ enum ProtocolCommand : unsigned char {
 namespace camwire {
 
 constexpr unsigned char kMarker = 0x81;
+constexpr unsigned short kDevicePort = 6087;  // where cameras listen for this protocol
 
 // Buffers of one session: 1024 bytes each way.
 constexpr int kBufferSize = 1024;
