@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "SimNetwork.h"
 #include "platform/Socket.h"
 #include "platform/Trace.h"
 
@@ -228,16 +229,12 @@ TEST_F(Session, FailedConnectsSaveTheAddress) {
 class SilentListener {
 public:
     explicit SilentListener(const char* address) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(6087);
-        inet_pton(AF_INET, address, &at.sin_addr);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        const sockaddr_in at = sim::endpoint(address, 6087);
+        fd_ = sim::boundSocket(SOCK_STREAM, at);
         ::listen(fd_, 0);
         for (int& c : fill_) {
             c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(c, reinterpret_cast<sockaddr*>(&at), sizeof at);
+            ::connect(c, reinterpret_cast<const sockaddr*>(&at), sizeof at);
         }
         usleep(100000);
     }

@@ -1,4 +1,7 @@
 #include "SimCamera.h"
+#include "SimNetwork.h"
+
+#include <camwire/ProtocolRecords.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,21 +16,11 @@
 namespace sim {
 namespace {
 
-constexpr uint8_t kChallenge = 0x20, kDigest = 0x21, kKeepAlive = 0x30, kSetAccount = 0x48,
-                  kGetInfo = 0x49, kSetSerial = 0x4A, kSetName = 0x4B, kGetNetwork = 0x50,
-                  kSetNetwork = 0x51, kExport = 0x74, kImport = 0x75, kFactoryReset = 0xC5;
 constexpr uint32_t kLoginToken = 0x5A5A1234;
 
 int listenOn(const std::string& address, uint16_t port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(port);
-    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, 128) != 0) {
+    int fd = boundSocket(SOCK_STREAM, endpoint(address, port));
+    if (fd >= 0 && ::listen(fd, 128) != 0) {
         ::close(fd);
         return -1;
     }
@@ -241,7 +234,7 @@ void SimCamera::onKeepAlive(SimLink& link, const SimPacket& packet) {
     if (!echo) return;
     Bytes reply(10);
     reply[0] = 0x81;
-    reply[1] = kKeepAlive;
+    reply[1] = CmdKeepAlive;
     putU32(reply, 2, 10);
     putU32(reply, 6, packet.session);
     link.reply(packet.command, reply);
@@ -249,16 +242,16 @@ void SimCamera::onKeepAlive(SimLink& link, const SimPacket& packet) {
 
 void SimCamera::installCoreHandlers() {
     using namespace std::placeholders;
-    handlers_[kChallenge] = std::bind(&SimCamera::onChallenge, this, _1, _2);
-    handlers_[kDigest] = std::bind(&SimCamera::onDigest, this, _1, _2);
-    handlers_[kKeepAlive] = std::bind(&SimCamera::onKeepAlive, this, _1, _2);
-    handlers_[kGetInfo] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
+    handlers_[CmdLoginChallenge] = std::bind(&SimCamera::onChallenge, this, _1, _2);
+    handlers_[CmdLoginDigest] = std::bind(&SimCamera::onDigest, this, _1, _2);
+    handlers_[CmdKeepAlive] = std::bind(&SimCamera::onKeepAlive, this, _1, _2);
+    handlers_[CmdGetDeviceInfo] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
         replyStatus(link, packet, deviceInfo());
     };
-    handlers_[kGetNetwork] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
+    handlers_[CmdGetNetworkParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
         if (loggedInOrRefuse(link, packet)) replyStatus(link, packet, networkRecord());
     };
-    handlers_[kExport] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
+    handlers_[CmdExportParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
         if (!loggedInOrRefuse(link, packet)) return;
         std::string text;
         {
@@ -278,28 +271,28 @@ void SimCamera::installCoreHandlers() {
             replyStatus(link, packet);
         };
     };
-    handlers_[kSetAccount] = storing([this](const Bytes& p) {
+    handlers_[CmdSetAccount] = storing([this](const Bytes& p) {
         std::string user, password;
         for (int i = 0; i < 8 && i < int(p.size()); ++i) user += char(p[i] + 1);
         for (int i = 8; i < 16 && i < int(p.size()); ++i) password += char(p[i] + 1);
         user_ = user.substr(0, user.find_last_not_of(' ') + 1);
         password_ = password.substr(0, password.find_last_not_of(' ') + 1);
     });
-    handlers_[kSetSerial] = storing([this](const Bytes& p) {
+    handlers_[CmdSetSerialNumber] = storing([this](const Bytes& p) {
         Bytes field(16);
         std::memcpy(field.data(), p.data(), p.size() < 16 ? p.size() : 16);
         std::memcpy(deviceInfo_.data() + 32, field.data(), 16);
     });
-    handlers_[kSetName] = storing([this](const Bytes& p) {
+    handlers_[CmdSetDeviceName] = storing([this](const Bytes& p) {
         Bytes field(32);
         std::memcpy(field.data(), p.data(), p.size() < 32 ? p.size() : 32);
         std::memcpy(deviceInfo_.data(), field.data(), 32);
     });
-    handlers_[kSetNetwork] = storing([this](const Bytes& p) {
+    handlers_[CmdSetNetworkParams] = storing([this](const Bytes& p) {
         if (p.size() >= 47) networkRecord_.assign(p.begin(), p.begin() + 47);
     });
-    handlers_[kImport] = storing([this](const Bytes& p) { importedText_.assign(p.begin(), p.end()); });
-    handlers_[kFactoryReset] = storing([this](const Bytes& p) {
+    handlers_[CmdImportParams] = storing([this](const Bytes& p) { importedText_.assign(p.begin(), p.end()); });
+    handlers_[CmdFactoryReset] = storing([this](const Bytes& p) {
         if (!p.empty() && p[0] == 1) ++factoryResets_;
     });
 }

@@ -1,4 +1,5 @@
 #include "SimMulticastResponder.h"
+#include "SimNetwork.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -11,26 +12,6 @@ namespace {
 
 constexpr size_t kMaxDatagram = 65536;
 
-sockaddr_in endpoint(const std::string& address, uint16_t port) {
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(port);
-    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
-    return at;
-}
-
-int boundSocket(const sockaddr_in& at) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 SimMulticastResponder::SimMulticastResponder(std::string address, std::string group, uint16_t port)
@@ -40,8 +21,8 @@ SimMulticastResponder::~SimMulticastResponder() { stop(); }
 
 bool SimMulticastResponder::start() {
     // Bound to the group, so that every camera's socket gets every datagram sent to it.
-    receiver_ = boundSocket(endpoint(group_, port_));
-    sender_ = boundSocket(endpoint(address_, port_));
+    receiver_ = boundSocket(SOCK_DGRAM, endpoint(group_, port_));
+    sender_ = boundSocket(SOCK_DGRAM, endpoint(address_, port_));
     wake_ = eventfd(0, EFD_CLOEXEC);
     ip_mreq membership{};
     membership.imr_multiaddr = endpoint(group_, port_).sin_addr;

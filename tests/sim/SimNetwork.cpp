@@ -1,7 +1,10 @@
 #include "SimNetwork.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <set>
@@ -12,6 +15,26 @@ std::string cameraAddress(int index) {
     if (index < 253) return "127.0.0." + std::to_string(index + 2);
     int k = index - 253;
     return "127.0." + std::to_string(1 + k / 254) + "." + std::to_string(1 + k % 254);
+}
+
+sockaddr_in endpoint(const std::string& address, uint16_t port) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+    return at;
+}
+
+int boundSocket(int type, const sockaddr_in& at) {
+    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool inPrivateNetwork(std::string* why) {
