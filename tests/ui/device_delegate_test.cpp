@@ -55,7 +55,7 @@ private slots:
 
 private:
     bool send(QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton, QRect cell = kCell);
-    QImage paintCell(int row, QStyle::State extra, const QStyledItemDelegate& delegate);
+    QImage paintCell(int row, QStyle::State extra, const QStyledItemDelegate& cellDelegate);
 
     DeviceModel model;
     std::unique_ptr<DeviceDelegate> delegate;
@@ -190,14 +190,14 @@ void DeviceDelegateTest::keyEventIsNotAMouseEvent() {
     QCOMPARE(clicks.count(), 0);
 }
 
-QImage DeviceDelegateTest::paintCell(int row, QStyle::State extra, const QStyledItemDelegate& painter) {
+QImage DeviceDelegateTest::paintCell(int row, QStyle::State extra, const QStyledItemDelegate& cellDelegate) {
     QImage image(kCell.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QStyleOptionViewItem option;
     option.rect = QRect(QPoint(0, 0), kCell.size());
     option.state = QStyle::State_Enabled | QStyle::State_Active | extra;
     QPainter p(&image);
-    painter.paint(&p, option, model.index(row, 3));
+    cellDelegate.paint(&p, option, model.index(row, 3));
     return image;
 }
 
