@@ -1,6 +1,7 @@
 #include "OnvifTool.h"
 
 #include <QByteArray>
+#include <QThread>
 
 #include "ClientId.h"
 #include "CommandReply.h"
@@ -53,6 +54,8 @@ void OnvifTool::handleDatagram(const QByteArray& datagram) {
     const QString text = QString::fromLocal8Bit(datagram.constData());  // up to the first zero byte
     m_rawText += text;
     if (!text.contains(QLatin1String("<d:XAddrs>"))) return;
+    // A search that is being stopped asks no more devices.
+    if (QThread::currentThread()->isInterruptionRequested()) return;
     const QString service =
         extractBetween(text, QStringLiteral("<d:XAddrs>"), QStringLiteral("/onvif/device_service</d:XAddrs>"));
     const QString host = extractBetween(service, QStringLiteral("http://"), QStringLiteral(":"));

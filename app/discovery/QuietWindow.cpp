@@ -1,6 +1,7 @@
 #include "QuietWindow.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +24,6 @@ void QuietWindow::read(UdpCast& socket, const std::function<void(const QByteArra
         // not add up over the window.
         wake = (restarted ? Clock::now() : wake) + step;
         std::this_thread::sleep_until(wake);
-        if (timer.elapsed() >= kQuietMs) return;
+        if (timer.elapsed() >= kQuietMs || QThread::currentThread()->isInterruptionRequested()) return;
     }
 }

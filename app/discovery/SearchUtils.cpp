@@ -49,6 +49,8 @@ void SearchUtils::Search(QString ip, int) {
     }
     m_onvif->search();
     QStringList merged = m_onvif->resultList();
+    // A search that is being stopped (the program ends) skips the text search and reports nothing.
+    if (QThread::currentThread()->isInterruptionRequested()) return;
     if (!m_textSearch || changed) {
         delete m_textSearch;
         m_textSearch = new QzSearch(ip);

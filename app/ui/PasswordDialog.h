@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+#include "Settings.h"
+#include "ui_PasswordDialog.h"
+
+// Asks for a password that no setting holds yet, keeps it for this run and, when the user asks and
+// a keyring exists, stores it there for later runs.
+class PasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    PasswordDialog(Settings& settings, Settings::Secret which, QWidget* parent = nullptr);
+
+    // The password of this run: the known one, else the one the user enters now. False when the
+    // user cancels.
+    static bool obtain(Settings& settings, Settings::Secret which, QWidget* parent, QString* password);
+
+public slots:
+    void accept() override;
+
+private:
+    Ui::PasswordDialog m_ui;
+    Settings& m_settings;
+    Settings::Secret m_which;
+};

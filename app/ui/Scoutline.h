@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include "DeviceAccount.h"
+#include "SearchUtils.h"
+#include "Settings.h"
+#include "ui_Scoutline.h"
+
+class BackupFireware;
+class DeviceDelegate;
+class DeviceModel;
+class QMovie;
+class QThread;
+class QTranslator;
+
+// The modal critical box of the window's flows, titled "error".
+void showError(QString text);
+
+// The frameless main window: device search and table, batch jobs, language switch.
+class Scoutline : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Scoutline(QWidget* parent = nullptr);
+    ~Scoutline() override;
+
+    // The account the dialog and the jobs log in with; asks for the password once per run when no
+    // setting holds it. False when the user cancels.
+    bool deviceAccount(DeviceAccount* account);
+
+signals:
+    void search(QString ip, int type);
+
+public slots:
+    // 0 English, 1 Chinese; any other value reinstalls the current catalogue.
+    void languageChange(int language);
+
+private slots:
+    void on_all_action_stateChanged(int arg1);
+    void on_updateButton_clicked();
+    void on_update_action_clicked();
+    void on_importButton_clicked();
+    void FinishUpload(int index, int state);
+    void getSystemClick(int index);
+    void on_backupButton_clicked();
+    void on_backup_action_clicked();
+    void on_enBtn_clicked();
+    void on_zhBtn_clicked();
+    void on_btn_min_clicked();
+    void on_btn_close_clicked();
+    void on_btn_logo_clicked();
+    void on_SearchBtn_clicked();
+    void setTabelToShowList();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void initWindow(const QString& suffix);
+    void init();
+    void stopSearchThread();
+
+    QTranslator* translator = nullptr;
+    Ui::ScoutlineClass ui;
+    QString title;
+    DeviceModel* deviceModel = nullptr;
+    DeviceDelegate* deviceDelegate = nullptr;
+    QMap<int, QString> checkedRows;
+    BackupFireware* backupJob = nullptr;
+    SearchUtils utils;
+    QStringList deviceTexts;
+    QThread* searchThread = nullptr;
+    QMovie* movie = nullptr;
+    QPoint dragOffset;
+    int pendingJobs = 0;
+    int successCount = 0;
+    int failCount = 0;
+    Settings m_settings;
+};
