@@ -66,6 +66,7 @@ private:
     void initWindow(const QString& suffix);
     void init();
     void stopSearchThread();
+    void retranslate();
 
     QTranslator* translator = nullptr;
     Ui::ScoutlineClass ui;
