@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchCameras.h"
 #include "BenchNetwork.h"
 #include "Scoutline.h"
-#include "SimSearchCamera.h"
 
 namespace {
 
@@ -55,16 +55,8 @@ private:
 };
 
 bool run(int count) {
-    std::vector<std::unique_ptr<sim::SimSearchCamera>> cameras;
-    for (int i = 0; i < count; ++i) {
-        const std::string address = sim::cameraAddress(i);
-        cameras.push_back(std::make_unique<sim::SimSearchCamera>(address, "Cam" + std::to_string(i), "Text"));
-        cameras.back()->camera.setRecording(false);
-        if (!cameras.back()->start()) {
-            std::printf("window_%d_cameras: failed to start camera %s\n", count, address.c_str());
-            return false;
-        }
-    }
+    SearchCameras cameras;
+    if (!startSearchCameras(count, "window", &cameras)) return false;
     Scoutline window;
     window.languageChange(0);
     window.show();
