@@ -77,7 +77,7 @@ struct ReceiveTally {
 // address is then left in workBuffer (empty for a record that stays empty).
 bool takesRecord(const wsdd__ProbeMatchesType* matches, char* workBuffer) {
     std::memset(workBuffer, 0, kOnvifServiceAddressBuffer);
-    if (!matches || matches->__sizeProbeMatch < 1 || !matches->ProbeMatch) return true;  // an empty record
+    if (matches->__sizeProbeMatch < 1 || !matches->ProbeMatch) return true;  // an empty record
     const wsdd__ProbeMatchType& match = matches->ProbeMatch[0];
     if (!match.Types || std::strcmp(match.Types, kVideoTransmitter) != 0) {
         onvif_trace("Found a NVR or DVR Device:%s\n", match.XAddrs ? match.XAddrs : "");
@@ -98,6 +98,8 @@ int receiveMatches(struct soap* ctx, OnvifDeviceRecord* records, ReceiveTally* t
     for (;;) {
         __wsdd__ProbeMatches reply;
         if (soap_recv___wsdd__ProbeMatches(ctx, &reply) != SOAP_OK) return ctx->error;
+        // A body in a namespace the table does not bind decodes as nothing: not a ProbeMatches message.
+        if (!reply.wsdd__ProbeMatches) return ctx->error = SOAP_NO_TAG;
         if (!takesRecord(reply.wsdd__ProbeMatches, workBuffer)) continue;
         if (tally->used == kOnvifMaxRecords) {
             ++tally->dropped;
