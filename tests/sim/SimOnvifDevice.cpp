@@ -26,8 +26,9 @@ SimOnvifDevice::SimOnvifDevice(SimTcpListener& listener, uint16_t port, uint16_t
       m_port(port),
       m_mediaPort(mediaPort ? mediaPort : port),
       m_service(addressWithPort(listener.address(), m_mediaPort, kMediaPath), listener.address()) {
-    m_listener.addPort(port, [this](int fd) { accept(fd); });
-    if (mediaPort && mediaPort != port) m_listener.addPort(mediaPort, [this](int fd) { accept(fd); });
+    m_listener.addPort(port, [this, port](int fd) { accept(fd, port); });
+    if (mediaPort && mediaPort != port)
+        m_listener.addPort(mediaPort, [this, mediaPort](int fd) { accept(fd, mediaPort); });
     m_listener.addTick([this] { reapLinks(); });
     m_listener.addDown([this] { dropLinks(); });
 }
@@ -46,9 +47,9 @@ std::string SimOnvifDevice::mediaAddress() const {
     return addressWithPort(m_listener.address(), m_mediaPort, kMediaPath);
 }
 
-void SimOnvifDevice::accept(int fd) {
+void SimOnvifDevice::accept(int fd, uint16_t port) {
     auto link = std::make_unique<SimHttpLink>(
-        fd, [this](const std::string& path, const std::string& body) { return serve(path, body); },
+        fd, [this, port](const std::string& path, const std::string& body) { return serve(port, path, body); },
         [this](int ms) { return m_listener.sleepUnlessStopped(ms); });
     std::lock_guard<std::mutex> guard(m_linksMutex);
     m_links.push_back(std::move(link));
@@ -67,8 +68,9 @@ void SimOnvifDevice::dropLinks() {
     }
 }
 
-SimHttpReply SimOnvifDevice::serve(const std::string& path, const std::string& request) {
+SimHttpReply SimOnvifDevice::serve(uint16_t port, const std::string& path, const std::string& request) {
     SimOnvifCall call;
+    call.port = port;
     call.path = path;
     call.request = request;
     call.operation = xmlFirstElementName(xmlText(request, "Body"));

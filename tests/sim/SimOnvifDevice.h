@@ -28,6 +28,7 @@ enum class SimOnvifAnswer {
 
 // One call as the device received it.
 struct SimOnvifCall {
+    uint16_t port = 0;  // the device's port that took the call
     std::string path;
     std::string operation;
     std::string request;  // the whole envelope
@@ -65,10 +66,10 @@ public:
     void clearCalls();
 
 private:
-    void accept(int fd);
+    void accept(int fd, uint16_t port);
     void reapLinks();
     void dropLinks();
-    SimHttpReply serve(const std::string& path, const std::string& request);
+    SimHttpReply serve(uint16_t port, const std::string& path, const std::string& request);
     SimHttpReply reply(const SimOnvifCall& call);
 
     SimTcpListener& m_listener;
