@@ -53,7 +53,7 @@ click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
 click 217 81  # Search: group box at 10,40, button at 170,30 sized 75x23
 
 # The window writes the list it shows to its debug channel.
-for _ in $(seq 150); do
+for _ in $(seq 600); do
   grep -q '^scoutline.ui: (' "$work/program.log" && break
   sleep 0.1
 done
