@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "DeviceAccount.h"
+#include "DeviceRecord.h"
 #include "SearchUtils.h"
 #include "Settings.h"
 #include "ui_Scoutline.h"
@@ -66,6 +67,8 @@ private:
     void initWindow(const QString& suffix);
     void init();
     void stopSearchThread();
+    // The record of the device text of a table row; row is an index of deviceTexts.
+    DeviceRecord parseDeviceText(int row);
 
     QTranslator* translator = nullptr;
     Ui::ScoutlineClass ui;
