@@ -67,6 +67,7 @@ private:
     void initWindow(const QString& suffix);
     void init();
     void stopSearchThread();
+    void retranslate();
     // The record of the device text of a table row; row is an index of deviceTexts.
     DeviceRecord parseDeviceText(int row);
 
