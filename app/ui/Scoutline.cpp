@@ -1,6 +1,7 @@
 #include "Scoutline.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QLocale>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include "DeviceDelegate.h"
+#include "DeviceInfo.h"
 #include "DeviceModel.h"
 #include "DeviceText.h"
 #include "PasswordDialog.h"
@@ -189,6 +191,34 @@ void Scoutline::on_updateButton_clicked() {}
 void Scoutline::on_update_action_clicked() {}
 void Scoutline::on_importButton_clicked() {}
 void Scoutline::FinishUpload(int, int) {}
-void Scoutline::getSystemClick(int) {}
 void Scoutline::on_backupButton_clicked() {}
 void Scoutline::on_backup_action_clicked() {}
+
+// Opens the settings of a row; the dialog and its session end before the slot returns.
+void Scoutline::getSystemClick(int index) {
+    qDebug() << "index:" << index;
+    const QString ip = deviceModel->data(deviceModel->index(index, 1)).toString();
+    const DeviceRecord record = parseDeviceText(index);
+    DeviceAccount account;
+    if (!deviceAccount(&account)) return;
+    DeviceInfo dialog(record);
+    if (dialog.connectDevice(ip, account)) {
+        dialog.exec();
+    } else {
+        showError(tr("Failed to connect to camera"));
+    }
+}
+
+// The search leaves mask, gateway, firmware and MAC empty; the dialog reads the camera's own.
+DeviceRecord Scoutline::parseDeviceText(int row) {
+    const QString text = deviceTexts.at(row);
+    DeviceRecord record;
+    record.ip = valueOf(text, QStringLiteral("IP=")).toString();
+    record.mask = valueOf(text, QStringLiteral("MASK=")).toString();
+    record.gateway = valueOf(text, QStringLiteral("Gateway=")).toString();
+    record.dns = QStringLiteral("192.168.1.1");
+    record.mac = valueOf(text, QStringLiteral("MAC=")).toString();
+    record.platform = valueOf(text, QStringLiteral("Platform-Message=")).toString();
+    record.sysVer = valueOf(text, QStringLiteral("SYS_VER=")).toString();
+    return record;
+}

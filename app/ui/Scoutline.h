@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "DeviceAccount.h"
+#include "DeviceRecord.h"
 #include "SearchUtils.h"
 #include "Settings.h"
 #include "ui_Scoutline.h"
@@ -67,6 +68,8 @@ private:
     void init();
     void stopSearchThread();
     void retranslate();
+    // The record of the device text of a table row; row is an index of deviceTexts.
+    DeviceRecord parseDeviceText(int row);
 
     QTranslator* translator = nullptr;
     Ui::ScoutlineClass ui;

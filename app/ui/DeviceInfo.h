@@ -1,0 +1,87 @@
+#pragma once
+
+#include <camwire/ProtocolControl.h>
+
+#include <QDateTime>
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+#include "DeviceAccount.h"
+#include "DeviceRecord.h"
+#include "ui_DeviceInfo.h"
+
+class QLabel;
+
+// Wire buffers of the dialog's exchanges.
+using NetworkParamsRecord = unsigned char[camwire::netrec::size];
+using AccountRecord = unsigned char[camwire::account::size];
+using DeviceInfoBlock = unsigned char[camwire::devinfo::size];
+
+// Dotted text of an IPv4 value of a wire record (first octet in the lowest byte), and back.
+// ipFromString does no range check: a part above 255 spills into the next octet.
+QString ipToString(uint32_t value);
+uint32_t ipFromString(QString text);
+
+// The network settings of one camera over a session of its own: shown, applied, reset to factory
+// settings, and the camera's parameter text saved to a file.
+class DeviceInfo : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kShortMessageMs = 2000;  // address errors and the factory reset's result
+    static constexpr int kLongMessageMs = 3000;   // the result of writing the network record
+
+    explicit DeviceInfo(DeviceRecord record);
+    ~DeviceInfo() override;
+
+    // Connects to the camera, logs in with the account and reads its network record and information
+    // block into the form. False when the connection or the login fails.
+    bool connectDevice(QString ip, DeviceAccount account);
+    void showRecord(DeviceRecord record);
+    // The MAC text that generateMAC gives for ori_mac at the given local date and time.
+    QString generateMACAt(const QString& ori_mac, const QDateTime& now);
+
+private slots:
+    void on_Setting_clicked();
+    void setAccount(QString account, QString password);
+    QString add_blank(QString str);
+    QString account_encode(QString str, unsigned char* buffer);
+    void on_Reset_clicked();
+    void hideAlert();
+    void on_MAC_Reset_clicked();
+    void on_parameter_export_clicked();
+    QString generateMAC(QString ori_mac);
+    QString convertInt(QString str);
+    QString convertDouble(QString tmp);
+    QString convert(QString tmp);
+    void on_Factory_Reset_clicked();
+    void on_Close_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    enum class Apply { Invalid, Refused, Accepted };
+
+    // What Setting and Factory Set share: the address check, the network record and, once the camera
+    // took it, serial number, device name and account. Invalid: the message is shown already.
+    Apply applyForm(bool repeatPreferredDns);
+    void fillNetworkParams(bool repeatPreferredDns);
+    // Sends a command that carries no reply data; true when the camera accepted it.
+    bool sendAccepted(unsigned char command, const void* payload, int length);
+    void showMessage(QLabel* line, const QString& text, int ms);
+    void showSaveError();
+
+    NetworkParamsRecord networkParams = {};
+    AccountRecord accountRecord = {};
+    DeviceInfoBlock infoBlock = {};
+    Ui::DeviceInfo ui;
+    DeviceRecord loadedRecord;
+    DeviceRecord resetRecord;
+    ProtocolControl control;
+    QPoint dragOffset;
+};
