@@ -36,8 +36,8 @@ inline void prepareWindowEnvironment(const QTemporaryDir& config) {
 
 class WindowDriver {
 public:
-    WindowDriver() : m_window(new Scoutline) {
-        m_window->setJobTiming(windowTestTiming());
+    explicit WindowDriver(const UpgradeTiming& timing = windowTestTiming()) : m_window(new Scoutline) {
+        m_window->setJobTiming(timing);
         m_window->show();
     }
 
@@ -94,6 +94,6 @@ public:
     }
 
 private:
-    DialogAnswerer m_answerer{5};
+    DialogAnswerer m_answerer{1};
     std::unique_ptr<Scoutline> m_window;
 };
