@@ -140,7 +140,15 @@ void Scoutline::languageChange(int language) {
         translator->load(kChineseCatalogue);
     }
     QCoreApplication::installTranslator(translator);
+    retranslate();
+}
+
+// The form's texts again; the protocol selector is refilled, so its first item is current.
+void Scoutline::retranslate() {
     ui.retranslateUi(this);
+    ui.ProtocolSel->clear();
+    ui.ProtocolSel->insertItems(0, {QCoreApplication::translate("ScoutlineClass", "Protocol"),
+                                    QCoreApplication::translate("ScoutlineClass", "Onvif")});
     showChosenPaths();
 }
 

@@ -86,6 +86,7 @@ private:
     void startJob(DeviceJob* job, int row);
     QString rowIp(int row) const;
     void showChosenPaths();
+    void retranslate();
 
     QTranslator* translator = nullptr;
     Ui::ScoutlineClass ui;

@@ -6,31 +6,8 @@
 
 #include "DesktopKeyring.h"
 #include "Keyring.h"
+#include "MemoryKeyring.h"
 #include "Settings.h"
-
-namespace {
-
-// A keyring kept in memory.
-class MemoryKeyring : public Keyring {
-public:
-    bool available() const override { return up; }
-    bool read(const QString& key, QString* secret) override {
-        ++reads;
-        if (!stored.contains(key)) return false;
-        *secret = stored.value(key);
-        return true;
-    }
-    bool write(const QString& key, const QString& secret, QString*) override {
-        stored.insert(key, secret);
-        return true;
-    }
-
-    bool up = true;
-    int reads = 0;
-    QHash<QString, QString> stored;
-};
-
-}  // namespace
 
 class SettingsTest : public QObject {
     Q_OBJECT

@@ -45,7 +45,7 @@ public:
             dialog->selectFile(path);
             // The name field accepts what a user types; Enter confirms it.
             if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(path);
-            static_cast<QDialog*>(dialog)->accept();  // public in QDialog
+            QMetaObject::invokeMethod(dialog, "accept");
         };
     }
     static Handler cancel() {
