@@ -1,6 +1,7 @@
 // A batch firmware upgrade started from the main window: rows checked, Start pressed, every result box
 // answered at once. Prints the batch time against one camera's and the longest stall of the GUI thread
-// (the longest gap between two ticks of a 10 ms timer) while the jobs run. Product pauses and probes.
+// (the longest gap between two ticks of a 10 ms timer), before the first result and while the stacked
+// result boxes open and close. Product pauses and probes.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,8 +25,9 @@ constexpr int kDownMs = 2000;  // back before the first probe
 constexpr int kTickMs = 10;
 
 struct BatchFigures {
-    double seconds = -1;  // negative when a job did not succeed
-    qint64 longestGapMs = 0;
+    double seconds = -1;      // negative when a job did not succeed
+    qint64 runningGapMs = 0;  // before the first result box
+    qint64 boxesGapMs = 0;    // while the result boxes open and close
 };
 
 BatchFigures upgradeFromWindow(int cameraCount, const sim::SimFirmwareFile& firmware) {
@@ -48,12 +50,16 @@ BatchFigures upgradeFromWindow(int cameraCount, const sim::SimFirmwareFile& firm
     driver.choose("updateButton", QString::fromStdString(firmware.path()));
 
     BatchFigures figures;
+    const int dialogsBefore = driver.answerer().answered();
     QEventLoop loop;
     QElapsedTimer batch, tick;
     QTimer ticks;
     ticks.setInterval(kTickMs);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        figures.longestGapMs = std::max(figures.longestGapMs, tick.restart());
+        const qint64 gap = tick.restart();
+        const bool boxesBegun = QApplication::activeModalWidget() || driver.answerer().answered() > dialogsBefore;
+        qint64& longest = boxesBegun ? figures.boxesGapMs : figures.runningGapMs;
+        longest = std::max(longest, gap);
         if (!driver.content()->isEnabled()) return;
         figures.seconds = batch.elapsed() / 1000.0;
         ticks.stop();
@@ -94,8 +100,10 @@ int main(int argc, char** argv) {
         if (count == 1) single = figures.seconds;
         std::printf("batch_window_%d_cameras: %.2f s\n", count, figures.seconds);
         if (count > 1) std::printf("batch_window_%d_vs_1_camera: %.3f x\n", count, figures.seconds / single);
-        std::printf("batch_window_%d_cameras_longest_gui_stall: %lld ms\n", count,
-                    static_cast<long long>(figures.longestGapMs));
+        std::printf("batch_window_%d_cameras_longest_gui_stall_jobs_running: %lld ms\n", count,
+                    static_cast<long long>(figures.runningGapMs));
+        std::printf("batch_window_%d_cameras_longest_gui_stall_result_boxes: %lld ms\n", count,
+                    static_cast<long long>(figures.boxesGapMs));
         std::fflush(stdout);
     }
     return 0;
