@@ -10,9 +10,9 @@
 
 #include "DeviceText.h"
 #include "QuietWindow.h"
-#include "SearchUtils.h"
+#include "BenchCameras.h"
 #include "BenchNetwork.h"
-#include "SimSearchCamera.h"
+#include "SearchUtils.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int kFloorMs = 2 * QuietWindow::kQuietMs;
 
 // How many of the cameras the list names, each counted once.
-int listed(const QStringList& found, const std::vector<std::unique_ptr<sim::SimSearchCamera>>& cameras) {
+int listed(const QStringList& found, const SearchCameras& cameras) {
     std::set<std::string> addresses;
     for (const QString& text : found) addresses.insert(valueOf(text, "IP=").toString().toStdString());
     int n = 0;
@@ -32,16 +32,8 @@ int listed(const QStringList& found, const std::vector<std::unique_ptr<sim::SimS
 // second reusing them as the window's next search does. False when a camera was not listed
 // exactly once.
 bool run(int count) {
-    std::vector<std::unique_ptr<sim::SimSearchCamera>> cameras;
-    for (int i = 0; i < count; ++i) {
-        const std::string address = sim::cameraAddress(i);
-        cameras.push_back(std::make_unique<sim::SimSearchCamera>(address, "Cam" + std::to_string(i), "Text"));
-        cameras.back()->camera.setRecording(false);
-        if (!cameras.back()->start()) {
-            std::printf("search_%d_cameras: failed to start camera %s\n", count, address.c_str());
-            return false;
-        }
-    }
+    SearchCameras cameras;
+    if (!startSearchCameras(count, "search", &cameras)) return false;
     SearchUtils utils;
     bool complete = true;
     for (const char* kind : {"", "repeat_"}) {

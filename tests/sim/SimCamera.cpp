@@ -1,31 +1,21 @@
 #include "SimCamera.h"
-#include "SimNetwork.h"
-
-#include <camwire/ProtocolRecords.h>
 
 #include <arpa/inet.h>
+#include <camwire/ProtocolRecords.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 
+#include "SimNetwork.h"
+
 namespace sim {
 namespace {
 
 constexpr uint32_t kLoginToken = 0x5A5A1234;
-
-int listenOn(const std::string& address, uint16_t port) {
-    int fd = boundSocket(SOCK_STREAM, endpoint(address, port));
-    if (fd >= 0 && ::listen(fd, 128) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 void putText(Bytes& b, size_t at, size_t width, const std::string& text) {
     std::memcpy(b.data() + at, text.data(), text.size() < width ? text.size() : width);
@@ -36,7 +26,9 @@ std::string textOf(const Bytes& b, size_t at, size_t width) {
     return s.substr(0, s.find('\0'));
 }
 
-std::string padded(const std::string& text) { return text.size() < 8 ? text + std::string(8 - text.size(), ' ') : text; }
+std::string padded(const std::string& text) {
+    return text.size() < 8 ? text + std::string(8 - text.size(), ' ') : text;
+}
 
 // The digest a camera expects: over user, challenge and password up to the first zero byte.
 Bytes expectedDigest(const std::string& user, const std::array<uint8_t, 8>& challenge, const std::string& password) {
@@ -56,8 +48,7 @@ Bytes expectedDigest(const std::string& user, const std::array<uint8_t, 8>& chal
 }  // namespace
 
 SimCamera::SimCamera(std::string address, uint16_t commandPort, uint16_t webPort)
-    : address_(std::move(address)), commandPort_(commandPort), webPort_(webPort), deviceInfo_(112),
-      networkRecord_(47) {
+    : address_(std::move(address)), deviceInfo_(112), networkRecord_(47), listener_(address_) {
     challengeSeed_ = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     in_addr ip{};
     inet_pton(AF_INET, address_.c_str(), &ip);
@@ -67,40 +58,20 @@ SimCamera::SimCamera(std::string address, uint16_t commandPort, uint16_t webPort
     putText(deviceInfo_, 32, 16, "SN" + address_);
     putText(deviceInfo_, 96, 16, "V1.0.0");
     installCoreHandlers();
+    listener_.addPort(commandPort, [this](int fd) { acceptCommandLink(fd); });
+    // The web port only answers connection attempts: the reboot check.
+    if (webPort) listener_.addPort(webPort, [](int fd) { ::close(fd); });
+    listener_.addTick([this] { reapLinks(); });
+    listener_.addDown([this] { dropLinks(); });
 }
 
 SimCamera::~SimCamera() { stop(); }
 
-bool SimCamera::start() {
-    if (!openListeners()) return false;
-    thread_ = std::thread([this] { run(); });
-    return true;
-}
+bool SimCamera::start() { return listener_.start(); }
 
 void SimCamera::stop() {
-    if (stopping_.exchange(true)) return;
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    listener_.stop();
     dropLinks();
-    closeListeners();
-}
-
-bool SimCamera::openListeners() {
-    commandListener_ = listenOn(address_, commandPort_);
-    webListener_ = webPort_ ? listenOn(address_, webPort_) : -1;
-    if (commandListener_ < 0 || (webPort_ && webListener_ < 0)) {
-        closeListeners();
-        return false;
-    }
-    listening_ = true;
-    return true;
-}
-
-void SimCamera::closeListeners() {
-    listening_ = false;
-    if (commandListener_ >= 0) ::close(commandListener_);
-    if (webListener_ >= 0) ::close(webListener_);
-    commandListener_ = webListener_ = -1;
 }
 
 void SimCamera::dropLinks() {
@@ -113,55 +84,13 @@ void SimCamera::reapLinks() {
     openLinks_ = int(links_.size());
 }
 
-void SimCamera::acceptOn(int listener, bool commandPort) {
-    int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    if (!commandPort) {
-        ::close(fd);
-        return;
-    }
+void SimCamera::acceptCommandLink(int fd) {
     {
         std::lock_guard<std::mutex> guard(mutex_);
         ++accepted_;
     }
     links_.push_back(std::make_unique<SimLink>(*this, fd));
     openLinks_ = int(links_.size());
-}
-
-void SimCamera::run() {
-    while (!stopping_) {
-        int down = rebootMs_.exchange(-1);
-        if (down >= 0) {
-            // Ports first: a client that sees its connection end finds nothing listening.
-            closeListeners();
-            dropLinks();
-            if (!sleepUnlessStopped(down)) break;
-            while (!stopping_ && !openListeners()) sleepUnlessStopped(20);
-            continue;
-        }
-        pollfd p[2] = {{commandListener_, POLLIN, 0}, {webListener_, POLLIN, 0}};
-        int r = ::poll(p, webListener_ >= 0 ? 2 : 1, 50);
-        if (r > 0 && (p[0].revents & POLLIN)) acceptOn(commandListener_, true);
-        if (r > 0 && webListener_ >= 0 && (p[1].revents & POLLIN)) acceptOn(webListener_, false);
-        reapLinks();
-    }
-}
-
-bool SimCamera::sleepUnlessStopped(int ms) {
-    std::unique_lock<std::mutex> guard(wakeMutex_);
-    return !wake_.wait_for(guard, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
-}
-
-void SimCamera::reboot(int downMs) {
-    listening_ = false;
-    rebootMs_ = downMs;
-}
-
-bool SimCamera::waitListening(int ms) const {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!listening_ && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return listening_;
 }
 
 void SimCamera::setHandler(uint8_t command, Handler handler) {

@@ -2,19 +2,18 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SimFaults.h"
 #include "SimLink.h"
 #include "SimPacket.h"
+#include "SimTcpListener.h"
 
 namespace sim {
 
@@ -33,6 +32,8 @@ public:
     bool start();
     void stop();
     const std::string& address() const { return address_; }
+    // The camera's TCP ports; further services add theirs before start.
+    SimTcpListener& listener() { return listener_; }
 
     // Replaces or adds the handler of one command.
     void setHandler(uint8_t command, Handler handler);
@@ -71,23 +72,20 @@ public:
     int openLinks() const;
 
     // Drops every connection and stops listening for downMs, then listens again.
-    void reboot(int downMs);
-    bool listening() const { return listening_; }
+    void reboot(int downMs) { listener_.reboot(downMs); }
+    bool listening() const { return listener_.listening(); }
     // Waits up to ms for the camera to listen again after a reboot.
-    bool waitListening(int ms) const;
+    bool waitListening(int ms) const { return listener_.waitListening(ms); }
 
     // For handlers: true when the sleep ended normally, false when the camera stops.
-    bool sleepUnlessStopped(int ms);
-    bool stopping() const { return stopping_; }
+    bool sleepUnlessStopped(int ms) { return listener_.sleepUnlessStopped(ms); }
+    bool stopping() const { return listener_.stopping(); }
     void serve(SimLink& link, const SimPacket& packet, const Bytes& whole);
 
 private:
     void installCoreHandlers();
-    void run();
-    bool openListeners();
-    void closeListeners();
     void dropLinks();
-    void acceptOn(int listener, bool commandPort);
+    void acceptCommandLink(int fd);
     void reapLinks();
     bool loggedInOrRefuse(SimLink& link, const SimPacket& packet);
     void replyStatus(SimLink& link, const SimPacket& packet, const Bytes& data = {});
@@ -96,8 +94,6 @@ private:
     void onKeepAlive(SimLink& link, const SimPacket& packet);
 
     const std::string address_;
-    const uint16_t commandPort_;
-    const uint16_t webPort_;
 
     mutable std::mutex mutex_;
     std::string user_ = "admin";
@@ -121,16 +117,9 @@ private:
     std::map<uint8_t, Handler> handlers_;
     uint32_t challengeSeed_;
 
-    std::list<std::unique_ptr<SimLink>> links_;  // touched by the camera thread only
-    int commandListener_ = -1;
-    int webListener_ = -1;
-    std::atomic<bool> listening_{false};
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> rebootMs_{-1};
+    std::list<std::unique_ptr<SimLink>> links_;  // touched by the listener's thread only
     std::atomic<int> openLinks_{0};
-    std::mutex wakeMutex_;
-    std::condition_variable wake_;
-    std::thread thread_;
+    SimTcpListener listener_;
 };
 
 }  // namespace sim

@@ -1,11 +1,12 @@
 #include "SimMulticastResponder.h"
-#include "SimNetwork.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "SimNetwork.h"
 
 namespace sim {
 namespace {
@@ -57,7 +58,9 @@ void SimMulticastResponder::run() {
     Bytes buffer(kMaxDatagram);
     while (!stopping_) {
         pollfd p[2] = {{receiver_, POLLIN, 0}, {wake_, POLLIN, 0}};
-        if (::poll(p, 2, -1) <= 0 || (p[1].revents & POLLIN)) continue;
+        const int ready = ::poll(p, 2, msToNextSend());
+        sendDue();
+        if (ready <= 0 || (p[1].revents & POLLIN)) continue;
         sockaddr_in from{};
         socklen_t size = sizeof from;
         ssize_t n = ::recvfrom(receiver_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
@@ -67,6 +70,24 @@ void SimMulticastResponder::run() {
 
 void SimMulticastResponder::sendTo(const Bytes& data, const sockaddr_in& to) {
     ::sendto(sender_, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+void SimMulticastResponder::sendLater(const Bytes& data, const sockaddr_in& to, int delayMs) {
+    pending_.emplace(Clock::now() + std::chrono::milliseconds(delayMs), Pending{data, to});
+}
+
+int SimMulticastResponder::msToNextSend() const {
+    if (pending_.empty()) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pending_.begin()->first - Clock::now());
+    return wait.count() > 0 ? int(wait.count()) : 0;
+}
+
+void SimMulticastResponder::sendDue() {
+    const auto now = Clock::now();
+    while (!pending_.empty() && pending_.begin()->first <= now) {
+        sendTo(pending_.begin()->second.data, pending_.begin()->second.to);
+        pending_.erase(pending_.begin());
+    }
 }
 
 void SimMulticastResponder::sendToGroup(const Bytes& data) { sendTo(data, endpoint(group_, port_)); }

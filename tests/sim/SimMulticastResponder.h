@@ -3,7 +3,9 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -30,13 +32,22 @@ protected:
     virtual void onDatagram(const Bytes& data, const sockaddr_in& from) = 0;
     void sendTo(const Bytes& data, const sockaddr_in& to);
     void sendToGroup(const Bytes& data);
+    // Sends data to to after delayMs without holding up the datagrams in between; from onDatagram.
+    void sendLater(const Bytes& data, const sockaddr_in& to, int delayMs);
     // False when the responder stops during the wait.
     bool sleepUnlessStopped(int ms);
     static std::string textOf(const sockaddr_in& from);
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        Bytes data;
+        sockaddr_in to;
+    };
     void run();
     void closeSockets();
+    int msToNextSend() const;  // -1: nothing pending
+    void sendDue();
 
     const std::string address_;
     const std::string group_;
@@ -45,6 +56,7 @@ private:
     int sender_ = -1;
     int wake_ = -1;
     std::atomic<bool> stopping_{false};
+    std::multimap<Clock::time_point, Pending> pending_;  // the responder's thread only
     std::thread thread_;
 };
 

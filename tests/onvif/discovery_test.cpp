@@ -1,0 +1,181 @@
+// The WS-Discovery probe against simulated ONVIF devices: real multicast probes, real replies.
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+#include "OnvifClient.h"
+#include "OnvifTestSupport.h"
+#include "QtNetworkMain.h"
+
+namespace {
+
+struct Discovery {
+    int result = -1;
+    int count = -1;
+    std::unique_ptr<OnvifDeviceRecord[]> records{new OnvifDeviceRecord[kOnvifMaxRecords]()};
+    QString address(int i) const { return QString::fromLatin1(records[i].serviceAddress); }
+};
+
+Discovery discover(const OnvifTiming& timing = shortOnvifTiming(), const char* localIp = kLocalAddress) {
+    Discovery d;
+    d.count = 0;
+    d.result = onvif_discover_devices(&d.count, d.records.get(), localIp, timing);
+    return d;
+}
+
+QStringList addresses(const Discovery& d) {
+    QStringList all;
+    for (int i = 0; i < d.count; ++i) all << d.address(i);
+    all.sort();
+    return all;
+}
+
+}  // namespace
+
+class OnvifDiscoveryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OnvifTraceCapture::clear(); }
+    void findsCamerasAndSkipsOtherTypes();
+    void probesLeaveFromTheChosenAddress();
+    void probeMessage();
+    void replies_data();
+    void replies();
+    void illFormedReplyEndsTheLoop();
+    void recordsStopAt256();
+    void nothingAnswersAtTheRealTimeOut();
+
+private:
+    OnvifTraceCapture m_trace;
+};
+
+void OnvifDiscoveryTest::findsCamerasAndSkipsOtherTypes() {
+    auto cameras = startOnvifCameras(5);
+    QCOMPARE(int(cameras.size()), 5);
+    sim::OnvifDiscoveryOptions recorder;
+    recorder.xaddrs = "http://" + sim::cameraAddress(3) + "/onvif/device_service";
+    recorder.types = "tds:Device";
+    cameras[3]->discovery.setOptions(recorder);
+    recorder.types = "dn:NetworkVideoTransmitter tds:Device";  // two types: not a plain transmitter
+    cameras[4]->discovery.setOptions(recorder);
+
+    const Discovery d = discover();
+    QCOMPARE(d.result, 0);
+    QCOMPARE(d.count, 3);
+    QStringList expected;
+    for (int i = 0; i < 3; ++i) expected << QString::fromStdString(cameras[i]->device.serviceAddress());
+    expected.sort();
+    QCOMPARE(addresses(d), expected);
+    QVERIFY(OnvifTraceCapture::has("Found a NVR or DVR Device:" + recorder.xaddrs + "\n"));
+    for (int i = d.count; i < kOnvifMaxRecords; ++i) QCOMPARE(d.records[i].serviceAddress[0], '\0');
+}
+
+void OnvifDiscoveryTest::probesLeaveFromTheChosenAddress() {
+    auto cameras = startOnvifCameras(1);
+    QVERIFY(!cameras.empty());
+    const Discovery d = discover(shortOnvifTiming(), "127.0.0.77");
+    QCOMPARE(d.count, 1);
+    const auto probes = cameras[0]->discovery.probes();
+    QCOMPARE(int(probes.size()), 4);
+    for (const auto& probe : probes) QVERIFY(QString::fromStdString(probe.first).startsWith("127.0.0.77:"));
+}
+
+void OnvifDiscoveryTest::probeMessage() {
+    auto cameras = startOnvifCameras(1);
+    QVERIFY(!cameras.empty());
+    discover();
+    const auto probes = cameras[0]->discovery.probes();
+    QCOMPARE(int(probes.size()), 4);
+    const QString text = QString::fromStdString(probes[0].second);
+    QVERIFY(text.contains("<wsdd:Types>tdn:NetworkVideoTransmitter</wsdd:Types>"));
+    QVERIFY(text.contains("xmlns:tdn=\"http://www.onvif.org/ver10/network/wsdl\""));
+    QVERIFY(text.contains("<wsdd:Scopes/>") || text.contains("<wsdd:Scopes></wsdd:Scopes>"));
+    QVERIFY(text.contains(">urn:schemas-xmlsoap-org:ws:2005:04:discovery</wsa:To>"));
+    QVERIFY(text.contains(">http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe</wsa:Action>"));
+    QVERIFY(!text.contains("POST "));  // SOAP over UDP: no HTTP header
+    const QRegularExpression id("<wsa:MessageID>(urn:uuid:\\d{4}d68a-1dd2-11b2-a105-010203040506)</wsa:MessageID>");
+    const auto first = id.match(text);
+    QVERIFY(first.hasMatch());
+    QCOMPARE(first.captured(1).size(), 45);
+}
+
+void OnvifDiscoveryTest::replies_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("stored");  // the one record's service address
+    QTest::newRow("two matches: the first counts") << "two" << 1 << "http://%1:8080/onvif/device_service";
+    QTest::newRow("no match: an empty record") << "none" << 1 << "";
+    QTest::newRow("no XAddrs: an empty record") << "noxaddrs" << 1 << "";
+    QTest::newRow("leading zeros") << "zeros" << 1 << "http://127.0.0.2:08080/onvif/device_service http://x";
+    QTest::newRow("2009/01 reply ends the loop") << "2009" << 0 << "";
+}
+
+void OnvifDiscoveryTest::replies() {
+    QFETCH(QString, kind);
+    QFETCH(int, count);
+    QFETCH(QString, stored);
+    auto cameras = startOnvifCameras(1);
+    QVERIFY(!cameras.empty());
+    sim::OnvifDiscoveryOptions o;
+    o.xaddrs = cameras[0]->device.serviceAddress();
+    o.twoMatches = kind == "two";
+    o.noMatch = kind == "none";
+    o.version2009 = kind == "2009";
+    if (kind == "noxaddrs") o.xaddrs.clear();
+    if (kind == "zeros") o.xaddrs = "http://127.000.000.002:08080/onvif/device_service http://x";
+    cameras[0]->discovery.setOptions(o);
+
+    const Discovery d = discover();
+    QCOMPARE(d.count, count);
+    QCOMPARE(d.result == 0, count > 0);
+    if (count > 0) QCOMPARE(d.address(0), stored.replace("%1", QString::fromStdString(sim::cameraAddress(0))));
+}
+
+void OnvifDiscoveryTest::illFormedReplyEndsTheLoop() {
+    auto cameras = startOnvifCameras(2);
+    QCOMPARE(int(cameras.size()), 2);
+    sim::OnvifDiscoveryOptions broken;
+    broken.xaddrs = cameras[1]->device.serviceAddress();
+    broken.illFormed = true;
+    broken.delayMs = 100;  // after the good one
+    cameras[1]->discovery.setOptions(broken);
+    sim::OnvifDiscoveryOptions late = broken;
+    late.illFormed = false;
+    late.delayMs = 200;
+    auto third = std::make_unique<sim::SimOnvifCamera>(sim::cameraAddress(2));
+    third->discovery.setOptions(late);
+    QVERIFY(third->start());
+
+    const Discovery d = discover();
+    QCOMPARE(d.result, 0);
+    QCOMPARE(d.count, 1);
+    QCOMPARE(d.address(0), QString::fromStdString(cameras[0]->device.serviceAddress()));
+}
+
+void OnvifDiscoveryTest::recordsStopAt256() {
+    auto cameras = startOnvifCameras(1);
+    QVERIFY(!cameras.empty());
+    sim::OnvifDiscoveryOptions many;
+    many.xaddrs = cameras[0]->device.serviceAddress();
+    many.answers = kOnvifMaxRecords + 10;
+    cameras[0]->discovery.setOptions(many);
+
+    // One record more than the discovery may use: it must stay zero.
+    std::unique_ptr<OnvifDeviceRecord[]> records(new OnvifDeviceRecord[kOnvifMaxRecords + 1]());
+    int count = 0;
+    QCOMPARE(onvif_discover_devices(&count, records.get(), kLocalAddress, shortOnvifTiming()), 0);
+    QCOMPARE(count, kOnvifMaxRecords);
+    QVERIFY(records[kOnvifMaxRecords - 1].serviceAddress[0]);
+    const OnvifDeviceRecord zero{};
+    QVERIFY(std::memcmp(&records[kOnvifMaxRecords], &zero, sizeof zero) == 0);
+    QVERIFY(OnvifTraceCapture::has("ProbeMatches beyond 256 records dropped: 10\n"));
+}
+
+void OnvifDiscoveryTest::nothingAnswersAtTheRealTimeOut() {
+    const Discovery d = discover(OnvifTiming());
+    QCOMPARE(d.count, 0);
+    QVERIFY(d.result != 0);
+}
+
+SCOUTLINE_QTEST_NET_MAIN(OnvifDiscoveryTest)
+#include "discovery_test.moc"

@@ -1,0 +1,196 @@
+// The network write against a simulated ONVIF device, which records the calls in order.
+#include <QtTest>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "OnvifClient.h"
+#include "OnvifTestSupport.h"
+#include "QtNetworkMain.h"
+#include "stdsoap2.h"
+
+namespace {
+
+using Operations = std::vector<std::string>;
+
+OnvifDeviceRecord recordOf(const char* dhcp, const char* ip) {
+    OnvifDeviceRecord r{};
+    std::strcpy(r.dhcp, dhcp);
+    std::strcpy(r.ip, ip);
+    std::strcpy(r.gateway, "10.9.8.1");
+    std::strcpy(r.dns, "10.9.8.53");
+    return r;
+}
+
+struct Write {
+    int result = 0;
+    int callError = 0;
+};
+
+Write write(sim::SimOnvifCamera& camera, const OnvifDeviceRecord& record, const char* password = kOnvifPassword) {
+    Write w;
+    const std::string endpoint = camera.device.serviceAddress();
+    w.result =
+        onvif_set_network_config(endpoint.c_str(), kOnvifUser, password, record, &w.callError, shortOnvifTiming());
+    return w;
+}
+
+}  // namespace
+
+class OnvifNetworkConfigTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_camera.reset(); }
+    void dhcpOn();
+    void fixedAddress_data();
+    void fixedAddress();
+    void onlyTheFirstInterface();
+    void rebootNeeded();
+    void refusedDnsKeepsTheGateway();
+    void addressOutsideTheClassTableSendsNothing_data();
+    void addressOutsideTheClassTableSendsNothing();
+    void wrongPassword();
+    void unansweredWriteEndsAtTheTimeOut();
+
+private:
+    OnvifTraceCapture m_trace;
+    std::unique_ptr<sim::SimOnvifCamera> m_camera;
+};
+
+void OnvifNetworkConfigTest::init() {
+    OnvifTraceCapture::clear();
+    m_camera = std::make_unique<sim::SimOnvifCamera>(sim::cameraAddress(0));
+    QVERIFY(m_camera->start());
+}
+
+void OnvifNetworkConfigTest::dhcpOn() {
+    const Write w = write(*m_camera, recordOf("1", "192.168.1.64"));
+    QCOMPARE(w.result, 0);
+    QCOMPARE(w.callError, 0);
+    QVERIFY(m_camera->device.operations() == (Operations{"GetNetworkInterfaces", "SetNetworkInterfaces"}));
+    const sim::SimOnvifCall set = m_camera->device.calls()[1];
+    QCOMPARE(QString::fromStdString(set.value("InterfaceToken")), QStringLiteral("eth0"));
+    QCOMPARE(QString::fromStdString(set.value("DHCP")), QStringLiteral("true"));
+    QVERIFY(set.request.find("Manual") == std::string::npos);
+    QVERIFY(m_camera->device.state().interfaces[0].dhcp);
+    QVERIFY(OnvifTraceCapture::has("GetNetworkInterfaces OK!\n"));
+    QVERIFY(OnvifTraceCapture::has("rebootNeeded:0\n"));
+}
+
+void OnvifNetworkConfigTest::fixedAddress_data() {
+    QTest::addColumn<QString>("dhcp");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<int>("prefix");
+    QTest::addColumn<bool>("gatewayAndDns");
+    QTest::newRow("class C") << "0"
+                             << "192.168.1.64" << 24 << true;
+    QTest::newRow("class B") << "0"
+                             << "172.20.1.5" << 16 << true;
+    QTest::newRow("class A") << "0"
+                             << "10.0.0.7" << 8 << true;
+    QTest::newRow("empty flag: interface only") << ""
+                                                << "10.0.0.7" << 8 << false;
+    QTest::newRow("other flag: interface only") << "x"
+                                                << "192.168.1.64" << 24 << false;
+}
+
+void OnvifNetworkConfigTest::fixedAddress() {
+    QFETCH(QString, dhcp);
+    QFETCH(QString, ip);
+    QFETCH(int, prefix);
+    QFETCH(bool, gatewayAndDns);
+    const Write w = write(*m_camera, recordOf(dhcp.toLatin1().constData(), ip.toLatin1().constData()));
+    QCOMPARE(w.result, 0);
+    QCOMPARE(w.callError, 0);
+    Operations expected{"GetNetworkInterfaces", "SetNetworkInterfaces"};
+    if (gatewayAndDns)
+        expected.insert(expected.begin(), {"GetNetworkDefaultGateway", "SetNetworkDefaultGateway", "SetDNS"});
+    QVERIFY(m_camera->device.operations() == expected);
+    const auto calls = m_camera->device.calls();
+    const sim::SimOnvifCall& set = calls.back();
+    QCOMPARE(QString::fromStdString(set.value("DHCP")), QStringLiteral("false"));
+    QCOMPARE(QString::fromStdString(set.value("Address")), ip);
+    QCOMPARE(QString::fromStdString(set.value("PrefixLength")), QString::number(prefix));
+    const sim::SimOnvifState state = m_camera->device.state();
+    QCOMPARE(QString::fromStdString(state.interfaces[0].manualAddress), ip);
+    QCOMPARE(state.interfaces[0].prefixLength, prefix);
+    if (!gatewayAndDns) return;
+    QCOMPARE(QString::fromStdString(calls[1].value("IPv4Address")), QStringLiteral("10.9.8.1"));
+    QCOMPARE(QString::fromStdString(calls[2].value("FromDHCP")), QStringLiteral("false"));
+    QCOMPARE(QString::fromStdString(calls[2].value("Type")), QStringLiteral("IPv4"));
+    QCOMPARE(QString::fromStdString(calls[2].value("IPv4Address")), QStringLiteral("10.9.8.53"));
+    QVERIFY(state.gateways == std::vector<std::string>{"10.9.8.1"});
+    QVERIFY(state.dnsManual == std::vector<std::string>{"10.9.8.53"});
+}
+
+void OnvifNetworkConfigTest::onlyTheFirstInterface() {
+    sim::SimOnvifState state = m_camera->device.state();
+    sim::SimOnvifInterface second;
+    second.token = "eth1";
+    state.interfaces.push_back(second);
+    m_camera->device.setState(state);
+    QCOMPARE(write(*m_camera, recordOf("1", "")).result, 0);
+    const auto calls = m_camera->device.calls();
+    QCOMPARE(int(calls.size()), 2);
+    QCOMPARE(QString::fromStdString(calls[1].value("InterfaceToken")), QStringLiteral("eth0"));
+    QVERIFY(!m_camera->device.state().interfaces[1].dhcp);
+}
+
+void OnvifNetworkConfigTest::rebootNeeded() {
+    sim::SimOnvifState state = m_camera->device.state();
+    state.rebootNeeded = true;
+    m_camera->device.setState(state);
+    const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
+    QCOMPARE(w.result, 1);
+    QCOMPARE(w.callError, 0);
+    QVERIFY(OnvifTraceCapture::has("rebootNeeded:1\n"));
+}
+
+void OnvifNetworkConfigTest::refusedDnsKeepsTheGateway() {
+    m_camera->device.setAnswer("SetDNS", sim::SimOnvifAnswer::Refuse);
+    const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
+    QCOMPARE(w.result, SOAP_FAULT);
+    QCOMPARE(w.callError, w.result);
+    QVERIFY(m_camera->device.operations() ==
+            (Operations{"GetNetworkDefaultGateway", "SetNetworkDefaultGateway", "SetDNS"}));
+    const sim::SimOnvifState state = m_camera->device.state();
+    QVERIFY(state.gateways == std::vector<std::string>{"10.9.8.1"});  // written before the refusal
+    QCOMPARE(QString::fromStdString(state.interfaces[0].manualAddress), QStringLiteral("192.168.1.2"));
+}
+
+void OnvifNetworkConfigTest::addressOutsideTheClassTableSendsNothing_data() {
+    QTest::addColumn<QString>("ip");
+    QTest::newRow("loopback") << "127.0.0.5";
+    QTest::newRow("link-local") << "169.254.1.1";
+    QTest::newRow("multicast") << "224.0.0.9";
+    QTest::newRow("zero") << "0.0.0.0";
+    QTest::newRow("empty") << "";
+}
+
+void OnvifNetworkConfigTest::addressOutsideTheClassTableSendsNothing() {
+    QFETCH(QString, ip);
+    const Write w = write(*m_camera, recordOf("0", ip.toLatin1().constData()));
+    QCOMPARE(w.result, -1);
+    QCOMPARE(w.callError, -1);
+    QVERIFY(m_camera->device.calls().empty());
+}
+
+void OnvifNetworkConfigTest::wrongPassword() {
+    const Write w = write(*m_camera, recordOf("1", ""), "not-the-password");
+    QCOMPARE(w.result, SOAP_FAULT);
+    QCOMPARE(w.callError, SOAP_FAULT);
+    QCOMPARE(int(m_camera->device.calls().size()), 1);
+    QVERIFY(!m_camera->device.calls()[0].authorised);
+    QVERIFY(!m_camera->device.state().interfaces[0].dhcp);
+}
+
+void OnvifNetworkConfigTest::unansweredWriteEndsAtTheTimeOut() {
+    m_camera->device.setAnswer("SetNetworkInterfaces", sim::SimOnvifAnswer::Silent);
+    const Write w = write(*m_camera, recordOf("1", ""));
+    QVERIFY(w.callError != 0);
+    QCOMPARE(w.result, w.callError);
+}
+
+SCOUTLINE_QTEST_NET_MAIN(OnvifNetworkConfigTest)
+#include "network_config_test.moc"

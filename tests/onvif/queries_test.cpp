@@ -1,0 +1,212 @@
+// The device queries against a simulated ONVIF device: real SOAP over HTTP with UsernameToken digests.
+#include <QtTest>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "OnvifClient.h"
+#include "OnvifContext.h"
+#include "OnvifTestSupport.h"
+#include "QtNetworkMain.h"
+#include "stdsoap2.h"
+
+namespace {
+
+using Query = std::function<int(struct soap*, const char*, const char*, const char*, OnvifDeviceRecord*, int)>;
+
+Query queryNamed(const QString& name) {
+    if (name == "information") return onvif_get_device_information;
+    if (name == "interfaces") return onvif_get_network_interfaces;
+    if (name == "gateway") return onvif_get_default_gateway;
+    if (name == "dns") return onvif_get_dns;
+    return onvif_get_stream_uris;
+}
+
+// One device and a query context with the short time-outs.
+struct Fixture {
+    explicit Fixture(uint16_t mediaPort = 0) : camera(sim::cameraAddress(0), mediaPort) {
+        started = camera.start();
+        context.setTimeouts(1000, 1000, 1000);
+        endpoint = camera.device.serviceAddress();
+    }
+    int run(const Query& query, const char* password = kOnvifPassword) {
+        return query(context.get(), endpoint.c_str(), kOnvifUser, password, records, 1);
+    }
+    sim::SimOnvifCamera camera;
+    OnvifContext context;
+    std::string endpoint;
+    OnvifDeviceRecord records[2] = {};
+    bool started = false;
+};
+
+}  // namespace
+
+class OnvifQueriesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OnvifTraceCapture::clear(); }
+    void everyQueryFillsItsFields();
+    void dhcpAddress();
+    void dnsFromDhcpWithoutServer();
+    void oneMediaProfile();
+    void mediaServiceFromCapabilities();
+    void missingElements_data();
+    void missingElements();
+    void wrongPasswordIsRefused();
+    void earlierErrorStopsTheNextQuery();
+    void unansweredCallEndsAtTheTimeOut();
+
+private:
+    OnvifTraceCapture m_trace;
+};
+
+void OnvifQueriesTest::everyQueryFillsItsFields() {
+    Fixture f;
+    QVERIFY(f.started);
+    for (const char* name : {"information", "interfaces", "gateway", "stream", "dns"})
+        QCOMPARE(f.run(queryNamed(name)), 0);
+    const OnvifDeviceRecord& r = f.records[1];
+    QCOMPARE(QString(r.model), QStringLiteral("SimCam-IP"));
+    QCOMPARE(QString(r.firmware), QStringLiteral("V5.4.0 build 210101"));
+    QCOMPARE(QString(r.dhcp), QStringLiteral("0"));
+    QCOMPARE(QString(r.ip), QStringLiteral("192.168.1.2"));
+    QCOMPARE(QString(r.mask), QStringLiteral("255.255.255.0"));
+    QCOMPARE(QString(r.mac), QStringLiteral("00:1A:2B:00:00:02"));
+    QCOMPARE(QString(r.gateway), QStringLiteral("192.168.1.1"));
+    QCOMPARE(QString(r.dns), QStringLiteral("192.168.1.2"));
+    QCOMPARE(QString(r.mainStreamUri), QStringLiteral("rtsp://127.0.0.2:554/Profile_1"));
+    QCOMPARE(QString(r.subStreamUri), QStringLiteral("rtsp://127.0.0.2:554/Profile_2"));
+    const OnvifDeviceRecord zero{};
+    QCOMPARE(QByteArray(f.records[0].model, sizeof zero.model), QByteArray(zero.model, sizeof zero.model));
+
+    const std::vector<std::string> expected{"GetDeviceInformation",
+                                            "GetNetworkInterfaces",
+                                            "GetNetworkDefaultGateway",
+                                            "GetCapabilities",
+                                            "GetProfiles",
+                                            "GetStreamUri",
+                                            "GetStreamUri",
+                                            "GetDNS"};
+    QVERIFY(f.camera.device.operations() == expected);
+    for (const sim::SimOnvifCall& call : f.camera.device.calls()) QVERIFY(call.authorised);
+    const auto calls = f.camera.device.calls();
+    QCOMPARE(QString::fromStdString(calls[3].value("Category")), QStringLiteral("Media"));
+    QCOMPARE(QString::fromStdString(calls[5].value("ProfileToken")), QStringLiteral("Profile_1"));
+    QCOMPARE(QString::fromStdString(calls[5].value("Stream")), QStringLiteral("RTP-Unicast"));
+    QCOMPARE(QString::fromStdString(calls[5].value("Protocol")), QStringLiteral("UDP"));
+    QCOMPARE(QString::fromStdString(calls[6].value("ProfileToken")), QStringLiteral("Profile_2"));
+}
+
+void OnvifQueriesTest::dhcpAddress() {
+    Fixture f;
+    QVERIFY(f.started);
+    sim::SimOnvifState state = f.camera.device.state();
+    state.interfaces[0].dhcp = true;
+    state.interfaces[0].dhcpAddress = "172.20.1.5";
+    f.camera.device.setState(state);
+    QCOMPARE(f.run(onvif_get_network_interfaces), 0);
+    QCOMPARE(QString(f.records[1].dhcp), QStringLiteral("1"));
+    QCOMPARE(QString(f.records[1].ip), QStringLiteral("172.20.1.5"));
+    QCOMPARE(QString(f.records[1].mask), QStringLiteral("255.255.0.0"));
+}
+
+void OnvifQueriesTest::dnsFromDhcpWithoutServer() {
+    Fixture f;
+    QVERIFY(f.started);
+    sim::SimOnvifState state = f.camera.device.state();
+    state.dnsFromDhcp = true;  // the manual servers stay listed
+    f.camera.device.setState(state);
+    QCOMPARE(f.run(onvif_get_dns), -1);
+    QCOMPARE(f.records[1].dns[0], '\0');
+    QVERIFY(OnvifTraceCapture::has("FirstDns (From DHCP) size Error:0\n"));
+}
+
+void OnvifQueriesTest::oneMediaProfile() {
+    Fixture f;
+    QVERIFY(f.started);
+    sim::SimOnvifState state = f.camera.device.state();
+    state.profiles = {"Main"};
+    f.camera.device.setState(state);
+    QCOMPARE(f.run(onvif_get_stream_uris), 0);
+    QCOMPARE(QString(f.records[1].mainStreamUri), QStringLiteral("rtsp://127.0.0.2:554/Main"));
+    QCOMPARE(f.records[1].subStreamUri[0], '\0');
+    const std::vector<std::string> operations = f.camera.device.operations();
+    QCOMPARE(int(std::count(operations.begin(), operations.end(), std::string("GetStreamUri"))), 1);
+}
+
+void OnvifQueriesTest::mediaServiceFromCapabilities() {
+    Fixture f(8090);
+    QVERIFY(f.started);
+    QCOMPARE(f.run(onvif_get_stream_uris), 0);
+    for (const sim::SimOnvifCall& call : f.camera.device.calls()) {
+        const bool media = call.operation != "GetCapabilities";
+        QCOMPARE(int(call.port), media ? 8090 : 8080);
+        QCOMPARE(QString::fromStdString(call.path),
+                 media ? QStringLiteral("/onvif/media_service") : QStringLiteral("/onvif/device_service"));
+    }
+}
+
+void OnvifQueriesTest::missingElements_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("operation");  // answered with an empty response element
+    QTest::newRow("device information") << "information"
+                                        << "GetDeviceInformation";
+    QTest::newRow("no network interface") << "interfaces"
+                                          << "GetNetworkInterfaces";
+    QTest::newRow("no gateway") << "gateway"
+                                << "GetNetworkDefaultGateway";
+    QTest::newRow("no DNS information") << "dns"
+                                        << "GetDNS";
+    QTest::newRow("no capabilities") << "stream"
+                                     << "GetCapabilities";
+    QTest::newRow("no profile") << "stream"
+                                << "GetProfiles";
+    QTest::newRow("no media URI") << "stream"
+                                  << "GetStreamUri";
+}
+
+void OnvifQueriesTest::missingElements() {
+    QFETCH(QString, query);
+    QFETCH(QString, operation);
+    Fixture f;
+    QVERIFY(f.started);
+    f.camera.device.setAnswer(operation.toStdString(), sim::SimOnvifAnswer::Empty);
+    QCOMPARE(f.run(queryNamed(query)), -1);
+    const OnvifDeviceRecord zero{};
+    QVERIFY(std::memcmp(&f.records[1], &zero, sizeof zero) == 0);
+}
+
+void OnvifQueriesTest::wrongPasswordIsRefused() {
+    Fixture f;
+    QVERIFY(f.started);
+    // The packaged toolkit reports a received SOAP 1.2 Sender fault as SOAP_FAULT.
+    QCOMPARE(f.run(onvif_get_device_information, "wrong"), SOAP_FAULT);
+    const auto calls = f.camera.device.calls();
+    QCOMPARE(int(calls.size()), 1);
+    QVERIFY(!calls[0].authorised);
+    QVERIFY(calls[0].request.find("#PasswordDigest") != std::string::npos);
+    QVERIFY(calls[0].request.find("wrong") == std::string::npos);  // only the digest travels
+    QCOMPARE(f.records[1].model[0], '\0');
+}
+
+void OnvifQueriesTest::earlierErrorStopsTheNextQuery() {
+    Fixture f;
+    QVERIFY(f.started);
+    f.camera.device.setAnswer("GetDeviceInformation", sim::SimOnvifAnswer::Fault);
+    const int error = f.run(onvif_get_device_information);
+    QVERIFY(error != 0 && error != -1);
+    QCOMPARE(f.run(onvif_get_network_interfaces), error);
+    QCOMPARE(int(f.camera.device.calls().size()), 1);
+}
+
+void OnvifQueriesTest::unansweredCallEndsAtTheTimeOut() {
+    Fixture f;
+    QVERIFY(f.started);
+    f.camera.device.setAnswer("GetNetworkDefaultGateway", sim::SimOnvifAnswer::Silent);
+    QVERIFY(f.run(onvif_get_default_gateway) != 0);
+    QCOMPARE(f.records[1].gateway[0], '\0');
+}
+
+SCOUTLINE_QTEST_NET_MAIN(OnvifQueriesTest)
+#include "queries_test.moc"

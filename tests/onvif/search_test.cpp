@@ -1,0 +1,201 @@
+// Whole searches with OnvifSearch against simulated ONVIF cameras, and its network write.
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "DeviceText.h"
+#include "OnvifSearch.h"
+#include "OnvifTestSupport.h"
+#include "QtNetworkMain.h"
+#include "Settings.h"
+
+namespace {
+
+QString text(const OnvifSearch& search, int i, const char* key) {
+    return valueOf(search.foundDeviceTexts().at(i), QLatin1String(key)).toString();
+}
+
+int indexOf(const OnvifSearch& search, const std::string& serviceAddress) {
+    for (int i = 0; i < search.foundRecords().size(); ++i)
+        if (serviceAddress == search.foundRecords().at(i).serviceAddress) return i;
+    return -1;
+}
+
+}  // namespace
+
+class OnvifSearchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_cameras.clear(); }
+    void accountFromTheSettings();
+    void tooLongAccountIsNotCut();
+    void searchReadsEveryField();
+    void refusedDeviceTakesItsHostAsIp();
+    void secondSearchReplacesTheFirst();
+    void unansweredDeviceIsBoundedByTheTimeOuts();
+    void nothingFoundAtTheRealTimings();
+    void setNetwork_data();
+    void setNetwork();
+
+private:
+    std::unique_ptr<OnvifSearch> newSearch();
+
+    OnvifTraceCapture m_trace;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Settings> m_settings;
+    std::vector<std::unique_ptr<sim::SimOnvifCamera>> m_cameras;
+};
+
+void OnvifSearchTest::init() {
+    QFile::remove(m_dir.filePath("scoutline.ini"));  // a fresh store per test
+    m_settings = std::make_unique<Settings>(m_dir.filePath("scoutline.ini"), nullptr);
+    QString error;
+    QVERIFY(m_settings->setPassword(Settings::OnvifPassword, kOnvifPassword, &error));
+}
+
+std::unique_ptr<OnvifSearch> OnvifSearchTest::newSearch() {
+    auto search = std::make_unique<OnvifSearch>(kLocalAddress, *m_settings);
+    search->setTiming(shortOnvifTiming());
+    return search;
+}
+
+void OnvifSearchTest::accountFromTheSettings() {
+    m_settings->setOnvifUser("operator");
+    m_cameras = startOnvifCameras(1);
+    QVERIFY(!m_cameras.empty());
+    m_cameras[0]->device.setAccount("operator", kOnvifPassword);
+    auto search = newSearch();
+    QVERIFY(search->search());
+    for (const sim::SimOnvifCall& call : m_cameras[0]->device.calls()) QVERIFY(call.authorised);
+}
+
+void OnvifSearchTest::tooLongAccountIsNotCut() {
+    auto search = newSearch();
+    QVERIFY(search->setAccount("admin", QString(63, 'p')));
+    QVERIFY(!search->setAccount("admin", QString(64, 'p')));
+    m_cameras = startOnvifCameras(1);
+    QVERIFY(!m_cameras.empty());
+    m_cameras[0]->device.setAccount("admin", std::string(63, 'p'));
+    QVERIFY(search->search());
+    QCOMPARE(text(*search, 0, "Platform-Message="), QString());  // the emptied account is refused
+}
+
+void OnvifSearchTest::searchReadsEveryField() {
+    m_cameras = startOnvifCameras(3);
+    QCOMPARE(int(m_cameras.size()), 3);
+    auto search = newSearch();
+    QVERIFY(search->search());
+    QCOMPARE(search->foundRecords().size(), 3);
+    QCOMPARE(search->foundDeviceTexts().size(), 3);
+    const int i = indexOf(*search, m_cameras[1]->device.serviceAddress());
+    QVERIFY(i >= 0);
+    QCOMPARE(text(*search, i, "IP="), QStringLiteral("192.168.1.3"));
+    QCOMPARE(text(*search, i, "Platform-Message="), QStringLiteral("SimCam-IP"));
+    QCOMPARE(text(*search, i, "MASK="), QStringLiteral("255.255.255.0 "));
+    QCOMPARE(text(*search, i, "Gateway="), QStringLiteral("192.168.1.1 "));
+    QCOMPARE(text(*search, i, "SYS_VER="), QStringLiteral("V5.4.0 build 210101 "));
+    QCOMPARE(text(*search, i, "MAC="), QStringLiteral("00:1A:2B:00:00:03"));
+    const QString deviceText = search->foundDeviceTexts().at(i);
+    QVERIFY(deviceText.startsWith("IP=192.168.1.3\n Platform-Message=SimCam-IP\n \t\t\t\t\t\t\t\tMASK="));
+    const OnvifDeviceRecord& r = search->foundRecords().at(i);
+    QCOMPARE(QString(r.dns), QStringLiteral("192.168.1.2"));
+    QCOMPARE(QString(r.dhcp), QStringLiteral("0"));
+    QCOMPARE(QString(r.mainStreamUri), QStringLiteral("rtsp://127.0.0.3:554/Profile_1"));
+    QCOMPARE(QString(r.subStreamUri), QStringLiteral("rtsp://127.0.0.3:554/Profile_2"));
+}
+
+void OnvifSearchTest::refusedDeviceTakesItsHostAsIp() {
+    m_cameras = startOnvifCameras(1);
+    QVERIFY(!m_cameras.empty());
+    m_cameras[0]->device.setAccount("admin", "another");
+    auto search = newSearch();
+    QVERIFY(search->search());
+    QCOMPARE(search->foundRecords().size(), 1);
+    QCOMPARE(text(*search, 0, "IP="), QStringLiteral("127.0.0.2"));
+    QCOMPARE(text(*search, 0, "Platform-Message="), QString());
+    QCOMPARE(text(*search, 0, "MASK="), QStringLiteral(" "));
+    QCOMPARE(text(*search, 0, "Gateway="), QStringLiteral(" "));
+    QCOMPARE(text(*search, 0, "SYS_VER="), QStringLiteral(" "));
+    QCOMPARE(text(*search, 0, "MAC="), QString());
+    // The refusal stays in the context: the device's later queries send nothing.
+    QCOMPARE(int(m_cameras[0]->device.calls().size()), 1);
+}
+
+void OnvifSearchTest::secondSearchReplacesTheFirst() {
+    m_cameras = startOnvifCameras(2);
+    auto search = newSearch();
+    QVERIFY(search->search());
+    QCOMPARE(search->foundRecords().size(), 2);
+    m_cameras.pop_back();
+    QVERIFY(search->search());
+    QCOMPARE(search->foundRecords().size(), 1);
+    QCOMPARE(search->foundDeviceTexts().size(), 1);
+    m_cameras.clear();
+    QVERIFY(!search->search());
+    QVERIFY(search->foundRecords().isEmpty());
+    QVERIFY(search->foundDeviceTexts().isEmpty());
+}
+
+void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
+    m_cameras = startOnvifCameras(2);
+    QCOMPARE(int(m_cameras.size()), 2);
+    m_cameras[0]->device.setAnswer("GetNetworkInterfaces", sim::SimOnvifAnswer::Silent);
+    auto search = newSearch();
+    QVERIFY(search->search());
+    QCOMPARE(search->foundRecords().size(), 2);
+    const int silent = indexOf(*search, m_cameras[0]->device.serviceAddress());
+    const int other = indexOf(*search, m_cameras[1]->device.serviceAddress());
+    QVERIFY(silent >= 0 && other >= 0);
+    // Filled before the silence: the model; nothing after it.
+    QCOMPARE(text(*search, silent, "Platform-Message="), QStringLiteral("SimCam-IP"));
+    QCOMPARE(text(*search, silent, "IP="), QString());
+    QCOMPARE(text(*search, silent, "Gateway="), QStringLiteral(" "));
+    QCOMPARE(m_cameras[0]->device.operations().back(), std::string("GetNetworkInterfaces"));
+    QCOMPARE(text(*search, other, "IP="), QStringLiteral("192.168.1.3"));
+}
+
+void OnvifSearchTest::nothingFoundAtTheRealTimings() {
+    OnvifSearch search(kLocalAddress, *m_settings);
+    QVERIFY(!search.search());
+    QVERIFY(search.foundRecords().isEmpty());
+    QVERIFY(search.foundDeviceTexts().isEmpty());
+}
+
+void OnvifSearchTest::setNetwork_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("reboot");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("written") << "normal" << false << true;
+    QTest::newRow("written, reboot needed") << "normal" << true << true;
+    QTest::newRow("Sender fault") << "refuse" << false << false;
+    QTest::newRow("Receiver fault") << "fault" << false << false;
+}
+
+void OnvifSearchTest::setNetwork() {
+    QFETCH(QString, answer);
+    QFETCH(bool, reboot);
+    QFETCH(bool, written);
+    m_cameras = startOnvifCameras(1);
+    QVERIFY(!m_cameras.empty());
+    sim::SimOnvifDevice& device = m_cameras[0]->device;
+    sim::SimOnvifState state = device.state();
+    state.rebootNeeded = reboot;
+    device.setState(state);
+    if (answer != "normal")
+        device.setAnswer("SetNetworkInterfaces",
+                         answer == "refuse" ? sim::SimOnvifAnswer::Refuse : sim::SimOnvifAnswer::Fault);
+    auto search = newSearch();
+    QVERIFY(search->search());
+    OnvifDeviceRecord record = search->foundRecords().at(0);
+    std::strcpy(record.ip, "172.20.1.5");
+    QCOMPARE(search->setNetwork(record), written);
+    QCOMPARE(device.operations().back(), std::string("SetNetworkInterfaces"));
+    QCOMPARE(QString::fromStdString(device.state().interfaces[0].manualAddress),
+             written ? QStringLiteral("172.20.1.5") : QStringLiteral("192.168.1.2"));
+}
+
+SCOUTLINE_QTEST_NET_MAIN(OnvifSearchTest)
+#include "search_test.moc"
