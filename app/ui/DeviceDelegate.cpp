@@ -39,7 +39,7 @@ void DeviceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     QStyleOptionViewItem cell(option);
     initStyleOption(&cell, index);
     cell.state &= ~QStyle::State_HasFocus;
-    QStyledItemDelegate::paint(painter, cell, index);
+    RowColourDelegate::paint(painter, cell, index);
 
     QStyleOptionButton gear;
     gear.state = QStyle::State_Enabled;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <memory>
 
+#include "RowColourDelegate.h"
+
 // Draws the gear button of the device table's setting column and reports presses on it.
-class DeviceDelegate : public QStyledItemDelegate {
+class DeviceDelegate : public RowColourDelegate {
     Q_OBJECT
 
 public:

@@ -3,26 +3,48 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QTextStream>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
 
+#include "BackupFireware.h"
 #include "DeviceDelegate.h"
 #include "DeviceInfo.h"
 #include "DeviceModel.h"
 #include "DeviceText.h"
+#include "FinishState.h"
+#include "ImportParams.h"
 #include "PasswordDialog.h"
+#include "RowColourDelegate.h"
 #include "UiLog.h"
+#include "UpgradeThread.h"
 
 namespace {
 
 const QString kEnglishCatalogue = QStringLiteral(":/trans/scoutline_en.qm");
 const QString kChineseCatalogue = QStringLiteral(":/trans/scoutline_zh.qm");
+constexpr int kIpColumn = 1;
+
+// The whole file in the local 8-bit encoding, every run of white space made one blank.
+bool readParams(const QString& path, QString* text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    QTextStream stream(&file);
+    stream.setCodec(QTextCodec::codecForLocale());
+    stream.skipWhiteSpace();
+    *text = stream.readAll().simplified();
+    return true;
+}
 
 }  // namespace
 
@@ -50,6 +72,7 @@ Scoutline::Scoutline(QWidget* parent) : QMainWindow(parent) {
 
 Scoutline::~Scoutline() {
     stopSearchThread();
+    delete backupJob;  // waits for a backup still running
     // The table and the label still point at these until the base class deletes them.
     ui.tableView->setItemDelegateForColumn(3, nullptr);
     ui.tableView->setModel(nullptr);
@@ -91,6 +114,7 @@ void Scoutline::init() {
     view->setAlternatingRowColors(true);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setModel(deviceModel);
+    view->setItemDelegate(new RowColourDelegate(view));
     view->setItemDelegateForColumn(3, deviceDelegate);
     const int widths[] = {30, 180, 180, 40};
     for (int column = 0; column < 4; ++column) view->setColumnWidth(column, widths[column]);
@@ -126,6 +150,13 @@ void Scoutline::retranslate() {
     ui.ProtocolSel->clear();
     ui.ProtocolSel->insertItems(0, {QCoreApplication::translate("ScoutlineClass", "Protocol"),
                                     QCoreApplication::translate("ScoutlineClass", "Onvif")});
+    showChosenPaths();
+}
+
+// The retranslation empties the path labels; the choices are kept here.
+void Scoutline::showChosenPaths() {
+    ui.update_file_name->setText(m_updateFilePath);
+    ui.backup_file_name->setText(m_backupFilePath);
 }
 
 void Scoutline::on_enBtn_clicked() { languageChange(0); }
@@ -186,18 +217,136 @@ void Scoutline::on_all_action_stateChanged(int arg1) {
     }
 }
 
-// Batch jobs, the settings dialog and the firmware backup follow.
-void Scoutline::on_updateButton_clicked() {}
-void Scoutline::on_update_action_clicked() {}
-void Scoutline::on_importButton_clicked() {}
-void Scoutline::FinishUpload(int, int) {}
-void Scoutline::on_backupButton_clicked() {}
-void Scoutline::on_backup_action_clicked() {}
+void Scoutline::setJobTiming(const UpgradeTiming& timing) { m_jobTiming = timing; }
+
+QString Scoutline::rowIp(int row) const { return deviceModel->data(deviceModel->index(row, kIpColumn)).toString(); }
+
+QMap<int, QString> Scoutline::checkedDevices() {
+    QMap<int, QString> rows;
+    for (int row = 0; row < deviceModel->deviceList.size(); ++row) {
+        if (deviceModel->deviceList.at(row).checked) rows.insert(row, rowIp(row));
+    }
+    return rows;
+}
+
+// Collects the checked rows and shows the panel; false when no row is checked.
+bool Scoutline::beginBatch() {
+    pendingJobs = 0;
+    successCount = 0;
+    failCount = 0;
+    checkedRows = checkedDevices();
+    if (checkedRows.isEmpty()) return false;
+    pendingJobs = checkedRows.size();
+    ui.upgrateDevicesNum->setNum(pendingJobs);
+    ui.upgrateAlert->show();
+    return true;
+}
+
+void Scoutline::endBatch() {
+    ui.centralWidget->setEnabled(true);
+    ui.upgrateAlert->hide();
+}
+
+void Scoutline::showNoSelection() {
+    QMessageBox::about(nullptr, tr("information"), tr("Please select one device "));
+    endBatch();
+}
+
+// The account every job of the batch logs in with; a cancelled password dialog starts no job.
+bool Scoutline::takeJobAccount() {
+    if (deviceAccount(&m_jobAccount)) return true;
+    pendingJobs = 0;
+    endBatch();
+    return false;
+}
+
+void Scoutline::startJob(DeviceJob* job, int row) {
+    job->setIndex(row);
+    connect(job, &DeviceJob::updateFinishByIndex, this, &Scoutline::FinishUpload);
+    connect(job, &QThread::finished, job, &QObject::deleteLater);
+    job->start();
+}
+
+void Scoutline::startUpgrade(int row, QString filePath) {
+    startJob(new UpgradeThread(rowIp(row), filePath, m_jobAccount, m_jobTiming), row);
+}
+
+void Scoutline::on_updateButton_clicked() {
+    m_updateFilePath = QFileDialog::getOpenFileName(this, tr("Upgrate Device"), QString(), QStringLiteral("File(*.*)"));
+    ui.update_file_name->setText(m_updateFilePath);
+    ui.update_action->setVisible(!m_updateFilePath.isEmpty());
+}
+
+void Scoutline::on_update_action_clicked() {
+    ui.centralWidget->setEnabled(false);
+    if (!beginBatch()) {
+        qDebug() << "empty column";
+        showNoSelection();
+        return;
+    }
+    const QString path = m_updateFilePath;
+    if (!takeJobAccount()) return;
+    for (auto it = checkedRows.cbegin(); it != checkedRows.cend(); ++it) {
+        qDebug() << it.key();
+        startUpgrade(it.key(), path);
+    }
+    m_jobAccount = DeviceAccount();
+}
+
+void Scoutline::on_importButton_clicked() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Import Device"), QString(), QStringLiteral("File(*.txt)"));
+    if (path.isEmpty()) return;
+    ui.centralWidget->setEnabled(false);
+    if (!beginBatch()) {
+        showNoSelection();
+        return;
+    }
+    QString params;
+    if (!readParams(path, &params)) {
+        showError(tr("open file error"));
+        pendingJobs = 0;
+        endBatch();
+        return;
+    }
+    if (!takeJobAccount()) return;
+    for (auto it = checkedRows.cbegin(); it != checkedRows.cend(); ++it)
+        startJob(new ImportParams(rowIp(it.key()), params, m_jobAccount, m_jobTiming.startPauseMs), it.key());
+    m_jobAccount = DeviceAccount();
+}
+
+// Each result's box is modal: results that arrive while it is open are handled inside it, and this
+// one is counted down when its own box is closed.
+void Scoutline::FinishUpload(int index, int state) {
+    switch (state) {
+        case FinishSuccess:
+            deviceModel->setState(index, RowSuccess);
+            ++successCount;
+            QMessageBox::information(nullptr, tr("information"), tr("Update success "));
+            break;
+        case FinishRebootFailed:
+            deviceModel->setState(index, RowSuccess);
+            ++successCount;
+            QMessageBox::information(nullptr, tr("information"), tr("Update success but reboot failed "));
+            break;
+        case FinishFailed:
+            deviceModel->setState(index, RowFailed);
+            ++failCount;
+            QMessageBox::critical(nullptr, tr("error"), tr("Update failed !!!"), QMessageBox::Ok);
+            break;
+        default:
+            break;
+    }
+    --pendingJobs;
+    ui.successNum->setNum(successCount);
+    ui.failNum->setNum(failCount);
+    if (pendingJobs == 0) endBatch();
+}
 
 // Opens the settings of a row; the dialog and its session end before the slot returns.
 void Scoutline::getSystemClick(int index) {
     qDebug() << "index:" << index;
-    const QString ip = deviceModel->data(deviceModel->index(index, 1)).toString();
+    const QString ip = rowIp(index);
     const DeviceRecord record = parseDeviceText(index);
     DeviceAccount account;
     if (!deviceAccount(&account)) return;
@@ -221,4 +370,69 @@ DeviceRecord Scoutline::parseDeviceText(int row) {
     record.platform = valueOf(text, QStringLiteral("Platform-Message=")).toString();
     record.sysVer = valueOf(text, QStringLiteral("SYS_VER=")).toString();
     return record;
+}
+
+void Scoutline::on_backupButton_clicked() {
+    const QString name = QFileDialog::getSaveFileName(this, tr("save Fireware"), QStringLiteral("hi_3519"),
+                                                      tr("Fireware Files (*.bin)"));
+    if (name.isEmpty()) return;
+    m_backupFilePath = name;
+    ui.backup_file_name->setText(name);
+}
+
+// A start while the previous backup still runs is refused: a running job is never destroyed.
+void Scoutline::on_backup_action_clicked() {
+    if (backupJob && backupJob->isRunning()) {
+        qCDebug(lcUi) << "backup still running, start refused";
+        return;
+    }
+    const QString ip = rowIp(0);
+    const QString path = m_backupFilePath;
+    delete backupJob;
+    backupJob = new BackupFireware(0, ip, path);
+    backupJob->start();
+}
+
+bool Scoutline::checkStreamAddress(QString address, QString* error) {
+    static const QString kScheme = QStringLiteral("rtmp://");
+    static const QRegularExpression kIp(
+        QRegularExpression::anchoredPattern(QStringLiteral("((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9][0-9]|[0-9])[\\.]){"
+                                                           "3}(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9][0-9]|[0-9])")));
+    static const QRegularExpression kHostName(
+        QStringLiteral("^(?=^.{3,255}$)[a-zA-Z0-9][-a-zA-Z0-9]{0,62}(.[a-zA-Z0-9][-a-zA-Z0-9]{0,62})+$"));
+    constexpr int kPortLimit = 65536;
+
+    const int scheme = address.indexOf(kScheme);
+    const int slash = scheme < 0 ? -1 : address.indexOf(QLatin1Char('/'), scheme + kScheme.size());
+    if (slash < 0) {
+        *error = tr("address error");
+        return false;
+    }
+    const QString hostPort = address.mid(scheme + kScheme.size(), slash - scheme - kScheme.size());
+    const QString host = hostPort.section(QLatin1Char(':'), 0, 0);
+    const QString port = hostPort.section(QLatin1Char(':'), 1);
+    if (kIp.match(host).hasMatch()) {
+        if (port.toLongLong() < kPortLimit) return true;
+        *error = tr("ip port error");
+        return false;
+    }
+    if (host.section(QLatin1Char('.'), 0, 0).toLongLong() == 0 && kHostName.match(host).hasMatch()) return true;
+    *error = tr("address error");
+    return false;
+}
+
+QString Scoutline::bitsToHexDigit(QString bits) {
+    int value = 0;
+    for (int i = 0; i < 4; ++i) value = value * 2 + (i < bits.size() && bits.at(i) == QLatin1Char('1') ? 1 : 0);
+    return QString::number(value, 16);
+}
+
+QString Scoutline::bitsToHexPair(QString bits) {
+    return bitsToHexDigit(bits.mid(0, 4)) + bitsToHexDigit(bits.mid(4, 4));
+}
+
+QString Scoutline::decimalToBits(QString decimal) {
+    QString bits = QString::number(decimal.toULongLong(), 2);
+    const int padded = (bits.size() + 3) / 4 * 4;
+    return bits.rightJustified(padded, QLatin1Char('0'));
 }

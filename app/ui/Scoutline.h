@@ -10,10 +10,12 @@
 #include "DeviceRecord.h"
 #include "SearchUtils.h"
 #include "Settings.h"
+#include "UpgradeTiming.h"
 #include "ui_Scoutline.h"
 
 class BackupFireware;
 class DeviceDelegate;
+class DeviceJob;
 class DeviceModel;
 class QMovie;
 class QThread;
@@ -33,6 +35,15 @@ public:
     // The account the dialog and the jobs log in with; asks for the password once per run when no
     // setting holds it. False when the user cancels.
     bool deviceAccount(DeviceAccount* account);
+
+    // Test hook: the pauses and probes the batch jobs are given.
+    void setJobTiming(const UpgradeTiming& timing);
+
+    // Helpers for stream addresses and bit texts; nothing in the window calls them.
+    static bool checkStreamAddress(QString address, QString* error);
+    QString bitsToHexDigit(QString bits);
+    QString bitsToHexPair(QString bits);
+    static QString decimalToBits(QString decimal);
 
 signals:
     void search(QString ip, int type);
@@ -67,6 +78,15 @@ private:
     void initWindow(const QString& suffix);
     void init();
     void stopSearchThread();
+    QMap<int, QString> checkedDevices();
+    void startUpgrade(int row, QString filePath);
+    bool beginBatch();
+    void endBatch();
+    void showNoSelection();
+    bool takeJobAccount();
+    void startJob(DeviceJob* job, int row);
+    QString rowIp(int row) const;
+    void showChosenPaths();
     void retranslate();
     // The record of the device text of a table row; row is an index of deviceTexts.
     DeviceRecord parseDeviceText(int row);
@@ -87,4 +107,9 @@ private:
     int successCount = 0;
     int failCount = 0;
     Settings m_settings;
+    UpgradeTiming m_jobTiming;
+    DeviceAccount m_jobAccount;  // held only while a batch starts its jobs
+    // The chosen files; the form's retranslation empties their labels.
+    QString m_updateFilePath;
+    QString m_backupFilePath;
 };

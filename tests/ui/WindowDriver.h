@@ -1,0 +1,99 @@
+#pragma once
+// The main window as a user drives it in the tests: rows put into its table, check boxes and buttons
+// clicked, dialogs answered by a DialogAnswerer, against simulated cameras.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "DeviceModel.h"
+#include "DialogAnswerer.h"
+#include "Scoutline.h"
+#include "ShortTiming.h"
+
+// Short pauses and probes: a camera that never comes back is given up after about a second.
+inline UpgradeTiming windowTestTiming() {
+    UpgradeTiming t = shortUpgradeTiming();
+    t.probeWaitMs = 20;
+    t.probePauseMs = 10;
+    return t;
+}
+
+// Settings in a fresh folder and the simulated cameras' password; Qt's own file dialogs.
+// Call before the first window is made.
+inline void prepareWindowEnvironment(const QTemporaryDir& config) {
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("SCOUTLINE_DEVICE_PASSWORD", testAccount().password.toLocal8Bit());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+class WindowDriver {
+public:
+    explicit WindowDriver(const UpgradeTiming& timing = windowTestTiming()) : m_window(new Scoutline) {
+        m_window->setJobTiming(timing);
+        m_window->show();
+    }
+
+    Scoutline& window() { return *m_window; }
+    DialogAnswerer& answerer() { return m_answerer; }
+
+    template <typename T = QWidget>
+    T* child(const char* name) const {
+        T* widget = m_window->findChild<T*>(QLatin1String(name));
+        if (!widget) qFatal("no widget %s", name);
+        return widget;
+    }
+    QTableView* table() const { return child<QTableView>("tableView"); }
+    DeviceModel* model() const { return qobject_cast<DeviceModel*>(table()->model()); }
+    QWidget* content() const { return child("centralWidget"); }
+    QString text(const char* label) const { return child<QLabel>(label)->text(); }
+
+    // The rows a search would have shown, unchecked.
+    void showDevices(const QStringList& ips) {
+        for (const QString& ip : ips) {
+            DeviceRow row;
+            row.ip = ip;
+            row.type = QStringLiteral("IPC");
+            model()->addDevice(row);
+        }
+        model()->refresh();
+    }
+
+    // A click on the row's check box, where the style draws it.
+    void clickCheck(int row) {
+        QTableView* view = table();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(model()->index(row, 0));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    }
+    void checkAll() { child<QCheckBox>("all_action")->setCheckState(Qt::Checked); }
+
+    void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
+    // Clicks a button that opens a file dialog and answers the dialog with the path.
+    void choose(const char* button, const QString& path) {
+        m_answerer.expect(DialogAnswerer::chooseFile(path));
+        click(button);
+    }
+
+    // The colour on screen at the left edge of the row's address cell.
+    QColor colourOnScreen(int row) {
+        QTableView* view = table();
+        const QRect cell = view->visualRect(model()->index(row, 1));
+        const QImage shot = view->viewport()->grab().toImage();
+        return shot.pixelColor(cell.left() + 3, cell.center().y());
+    }
+
+private:
+    DialogAnswerer m_answerer{1};
+    std::unique_ptr<Scoutline> m_window;
+};

@@ -1,0 +1,188 @@
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "JobLog.h"
+#include "QtGuiNetworkMain.h"
+#include "SimCamera.h"
+#include "SimFirmwareBackup.h"
+#include "SimNetwork.h"
+#include "WindowDriver.h"
+
+namespace {
+
+constexpr int kBackupMs = 30000;
+constexpr int kChunk = 1000;
+constexpr int kRetryMs = 20;
+const QString kRefused = QStringLiteral("backup still running, start refused");
+
+QByteArray imageOf(int size, quint32 seed) {
+    QByteArray image(size, '\0');
+    for (char& c : image) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 23);
+    }
+    return image;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+// The firmware backup of the device in the first row, started from the main window.
+class BackupWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { log.reset(); }
+    void init();
+    void cleanup();
+    void saveDialogProposesTheName();
+    void backupOfTheFirstRow();
+    void secondStartWhileOneRuns();
+    void noChosenNameOpensNoFile();
+
+private:
+    sim::SimFirmwareBackup& addCamera(const QByteArray& image, int delayMs = 0);
+    void showCameras();
+
+    QTemporaryDir config;
+    QTemporaryDir files;
+    std::unique_ptr<JobLog> log;
+    std::vector<std::unique_ptr<sim::SimCamera>> cameras;
+    std::vector<std::unique_ptr<sim::SimFirmwareBackup>> backups;
+    std::unique_ptr<WindowDriver> driver;
+};
+
+void BackupWindowTest::initTestCase() {
+    QVERIFY(config.isValid() && files.isValid());
+    prepareWindowEnvironment(config);
+    log.reset(new JobLog);
+}
+
+void BackupWindowTest::init() {
+    JobLog::clear();
+    driver.reset(new WindowDriver);
+}
+
+void BackupWindowTest::cleanup() {
+    driver.reset();  // waits for a backup still running
+    backups.clear();
+    cameras.clear();
+}
+
+// delayMs: each chunk is answered that late, so the backup runs for a while.
+sim::SimFirmwareBackup& BackupWindowTest::addCamera(const QByteArray& image, int delayMs) {
+    cameras.push_back(std::make_unique<sim::SimCamera>(sim::cameraAddress(int(cameras.size()))));
+    sim::SimFirmwareBackup::Options options;
+    options.image.assign(image.begin(), image.end());
+    options.chunkSize = kChunk;
+    backups.push_back(std::make_unique<sim::SimFirmwareBackup>(*cameras.back(), options));
+    sim::SimFaults faults;
+    faults.command = 0xC4;
+    faults.delayMs = delayMs;
+    cameras.back()->setFaults(faults);
+    if (!cameras.back()->start()) qFatal("camera did not start");
+    return *backups.back();
+}
+
+void BackupWindowTest::showCameras() {
+    QStringList ips;
+    for (const auto& camera : cameras) ips << QString::fromStdString(camera->address());
+    driver->showDevices(ips);
+}
+
+void BackupWindowTest::saveDialogProposesTheName() {
+    QString caption, proposed;
+    QStringList filters;
+    driver->answerer().expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) proposed = edit->text();
+        dialog->reject();
+    });
+    driver->click("backupButton");
+    QTRY_COMPARE(driver->answerer().answered(), 1);
+    QCOMPARE(caption, QString("save Fireware"));
+    QCOMPARE(proposed, QString("hi_3519"));
+    QCOMPARE(filters, QStringList{"Fireware Files (*.bin)"});
+
+    // A cancelled dialog keeps the name chosen before.
+    const QString path = files.filePath("kept.bin");
+    driver->choose("backupButton", path);
+    QTRY_COMPARE(driver->text("backup_file_name"), path);
+    driver->answerer().expect(DialogAnswerer::cancel());
+    driver->click("backupButton");
+    QTRY_COMPARE(driver->answerer().answered(), 3);
+    QCOMPARE(driver->text("backup_file_name"), path);
+}
+
+void BackupWindowTest::backupOfTheFirstRow() {
+    const QByteArray first = imageOf(10 * kChunk + 321, 1);
+    sim::SimFirmwareBackup& firstCamera = addCamera(first);
+    sim::SimFirmwareBackup& secondCamera = addCamera(imageOf(kChunk, 2));
+    showCameras();
+    const QString path = files.filePath("first row.bin");
+    driver->choose("backupButton", path);
+    QTRY_COMPARE(driver->text("backup_file_name"), path);
+    driver->click("backup_action");
+    QTRY_COMPARE_WITH_TIMEOUT(JobLog::count("file end"), 1, kBackupMs);
+    QCOMPARE(readFile(path), first);
+    QCOMPARE(firstCamera.requests(), 11);
+    QCOMPARE(secondCamera.requests(), 0);
+    QVERIFY(driver->content()->isEnabled());  // a backup disables nothing
+}
+
+void BackupWindowTest::secondStartWhileOneRuns() {
+    const QByteArray image = imageOf(8 * kChunk, 3);
+    sim::SimFirmwareBackup& camera = addCamera(image, 100);
+    showCameras();
+    const QString first = files.filePath("first.bin");
+    const QString second = files.filePath("second.bin");
+    driver->choose("backupButton", first);
+    QTRY_COMPARE(driver->text("backup_file_name"), first);
+    driver->click("backup_action");
+    QTRY_VERIFY(camera.requests() > 0);
+
+    driver->choose("backupButton", second);
+    QTRY_COMPARE(driver->text("backup_file_name"), second);
+    driver->click("backup_action");
+    QCOMPARE(JobLog::count(kRefused), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(JobLog::count("file end"), 1, kBackupMs);
+    QCOMPARE(readFile(first), image);
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(camera.requests(), 8);
+
+    // Once the first has ended, a start replaces it.
+    bool started = false;
+    for (int waited = 0; !started && waited < kBackupMs; waited += kRetryMs) {
+        const int refused = JobLog::count(kRefused);
+        driver->click("backup_action");
+        started = JobLog::count(kRefused) == refused;
+        if (!started) QTest::qWait(kRetryMs);
+    }
+    QVERIFY(started);
+    QTRY_COMPARE_WITH_TIMEOUT(JobLog::count("file end"), 2, kBackupMs);
+    QCOMPARE(readFile(second), image);
+}
+
+void BackupWindowTest::noChosenNameOpensNoFile() {
+    addCamera(imageOf(kChunk, 4));
+    showCameras();
+    driver->click("backup_action");
+    QTRY_COMPARE(JobLog::count("open file error"), 1);
+    QCOMPARE(backups[0]->requests(), 0);
+}
+
+SCOUTLINE_QTEST_NET_GUI_MAIN(BackupWindowTest)
+#include "backup_window_test.moc"

@@ -1,0 +1,365 @@
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "JobLog.h"
+#include "QtGuiNetworkMain.h"
+#include "SimCamera.h"
+#include "SimFirmwareFile.h"
+#include "SimNetwork.h"
+#include "SimUploadReceiver.h"
+#include "WindowDriver.h"
+
+namespace {
+
+constexpr int kBatchMs = 30000;
+constexpr int kDownMs = 100;
+constexpr int kNeverBackMs = 600000;
+constexpr size_t kFirmwareBytes = 39936 + 500;
+
+const QString kSuccessBox = QStringLiteral("information|Update success ");
+const QString kRebootFailedBox = QStringLiteral("information|Update success but reboot failed ");
+const QString kFailedBox = QStringLiteral("error|Update failed !!!");
+const QString kNoSelectionBox = QStringLiteral("information|Please select one device ");
+
+const QColor kGreen(75, 174, 79);
+const QColor kRed(243, 66, 53);
+
+int visibleMessageBoxes() {
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        open += qobject_cast<QMessageBox*>(widget) && widget->isVisible();
+    return open;
+}
+
+}  // namespace
+
+// Batch upgrade and import from the main window against simulated cameras.
+class BatchWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { log.reset(); }
+    void init();
+    void cleanup();
+    void startShowsOnlyWithAFirmwareFile();
+    void upgradeWithOneFailure();
+    void upgradeWithoutReboot();
+    void resultsWaitForTheOpenBox();
+    void importSendsTheCollapsedText();
+    void noCheckedRow_data();
+    void noCheckedRow();
+    void unreadableParameterFile();
+    void languageSwitchKeepsTheChosenPaths();
+    void streamAddress_data();
+    void streamAddress();
+    void bitTexts();
+
+private:
+    sim::SimCamera& addCamera(const std::string& password = "pw1234");
+    sim::SimUploadReceiver& addUpload(sim::SimCamera& camera, int downMs);
+    QStringList cameraIps() const;
+    QString writeFile(const QString& name, const QByteArray& bytes);
+
+    QTemporaryDir config;
+    QTemporaryDir files;
+    std::unique_ptr<JobLog> log;
+    std::unique_ptr<sim::SimFirmwareFile> firmware;
+    std::vector<std::unique_ptr<sim::SimCamera>> cameras;
+    std::vector<std::unique_ptr<sim::SimUploadReceiver>> uploads;
+    std::unique_ptr<WindowDriver> driver;
+};
+
+void BatchWindowTest::initTestCase() {
+    QVERIFY(config.isValid() && files.isValid());
+    prepareWindowEnvironment(config);
+    log.reset(new JobLog);
+    firmware.reset(new sim::SimFirmwareFile(kFirmwareBytes));
+    QVERIFY(firmware->ok());
+}
+
+void BatchWindowTest::init() {
+    JobLog::clear();
+    driver.reset(new WindowDriver);
+}
+
+void BatchWindowTest::cleanup() {
+    // No job may outlive the window: a batch ends with the content enabled again.
+    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    driver.reset();
+    uploads.clear();
+    cameras.clear();
+}
+
+sim::SimCamera& BatchWindowTest::addCamera(const std::string& password) {
+    cameras.push_back(std::make_unique<sim::SimCamera>(sim::cameraAddress(int(cameras.size()))));
+    cameras.back()->setAccount("admin", password);
+    return *cameras.back();
+}
+
+sim::SimUploadReceiver& BatchWindowTest::addUpload(sim::SimCamera& camera, int downMs) {
+    uploads.push_back(std::make_unique<sim::SimUploadReceiver>(camera));
+    uploads.back()->setRebootAfterUpload(downMs);
+    return *uploads.back();
+}
+
+QStringList BatchWindowTest::cameraIps() const {
+    QStringList ips;
+    for (const auto& camera : cameras) ips << QString::fromStdString(camera->address());
+    return ips;
+}
+
+QString BatchWindowTest::writeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = files.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void BatchWindowTest::startShowsOnlyWithAFirmwareFile() {
+    QWidget* start = driver->child("update_action");
+    QVERIFY(!start->isVisible());
+    const QString path = QString::fromStdString(firmware->path());
+    driver->choose("updateButton", path);
+    QTRY_VERIFY(start->isVisible());
+    QCOMPARE(driver->text("update_file_name"), path);
+
+    driver->answerer().expect(DialogAnswerer::cancel());
+    driver->click("updateButton");
+    QTRY_VERIFY(!start->isVisible());
+    QCOMPARE(driver->text("update_file_name"), QString());
+}
+
+void BatchWindowTest::upgradeWithOneFailure() {
+    addUpload(addCamera(), kDownMs);
+    addUpload(addCamera("other"), kDownMs);  // refuses the login
+    addUpload(addCamera(), kDownMs);
+    sim::SimCamera& unchecked = addCamera();
+    for (auto& camera : cameras) QVERIFY(camera->start());
+    driver->showDevices(cameraIps());
+    for (int row : {0, 1, 2}) driver->clickCheck(row);
+
+    driver->choose("updateButton", QString::fromStdString(firmware->path()));
+    QList<bool> enabledWhileBoxOpen;
+    for (int i = 0; i < 3; ++i) {
+        driver->answerer().expect([&](QWidget* box) {
+            enabledWhileBoxOpen << driver->content()->isEnabled();
+            DialogAnswerer::clickButton(box, QMessageBox::Ok);
+        });
+    }
+    driver->click("update_action");
+    QVERIFY(!driver->content()->isEnabled());
+    QVERIFY(driver->child("upgrateAlert")->isVisible());
+    QCOMPARE(driver->text("upgrateDevicesNum"), QString("3"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    QStringList boxes = driver->answerer().boxes();
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes.count(kSuccessBox), 2);
+    QCOMPARE(boxes.count(kFailedBox), 1);
+    QCOMPARE(enabledWhileBoxOpen, QList<bool>({false, false, false}));
+    QCOMPARE(driver->text("successNum"), QString("2"));
+    QCOMPARE(driver->text("failNum"), QString("1"));
+    QVERIFY(!driver->child("upgrateAlert")->isVisible());
+
+    const QList<int> states{RowSuccess, RowFailed, RowSuccess, RowNone};
+    for (int row = 0; row < states.size(); ++row) QCOMPARE(driver->model()->deviceList.at(row).state, states[row]);
+    QCOMPARE(driver->colourOnScreen(0), kGreen);
+    QCOMPARE(driver->colourOnScreen(1), kRed);
+    QCOMPARE(driver->colourOnScreen(2), kGreen);
+    QVERIFY(driver->colourOnScreen(3) != kGreen && driver->colourOnScreen(3) != kRed);
+    QCOMPARE(uploads[0]->file(), firmware->bytes());
+    QCOMPARE(uploads[1]->uploadsStarted(), 0);
+    QCOMPARE(uploads[2]->file(), firmware->bytes());
+    QCOMPARE(unchecked.connectionsAccepted(), 0);
+    // The rows in ascending order, each written to the debug log before its job starts.
+    const QStringList lines = JobLog::lines();
+    QVERIFY(lines.indexOf("0") >= 0 && lines.indexOf("0") < lines.indexOf("1") &&
+            lines.indexOf("1") < lines.indexOf("2"));
+}
+
+void BatchWindowTest::upgradeWithoutReboot() {
+    addUpload(addCamera(), kNeverBackMs);
+    QVERIFY(cameras[0]->start());
+    driver->showDevices(cameraIps());
+    driver->checkAll();
+    driver->choose("updateButton", QString::fromStdString(firmware->path()));
+    driver->click("update_action");
+    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    QCOMPARE(driver->answerer().boxes(), QStringList{kRebootFailedBox});
+    QCOMPARE(driver->model()->deviceList.at(0).state, int(RowSuccess));
+    QCOMPARE(driver->colourOnScreen(0), kGreen);
+    QCOMPARE(driver->text("successNum"), QString("1"));
+    QCOMPARE(driver->text("failNum"), QString("0"));
+}
+
+// Boxes stack: each result is counted when its own box is closed, and the window waits for the last.
+void BatchWindowTest::resultsWaitForTheOpenBox() {
+    for (int i = 0; i < 3; ++i) addUpload(addCamera(i == 0 ? "other" : "pw1234"), kDownMs);
+    for (auto& camera : cameras) QVERIFY(camera->start());
+    driver->showDevices(cameraIps());
+    driver->checkAll();
+    driver->choose("updateButton", QString::fromStdString(firmware->path()));
+    QTRY_VERIFY(driver->child("update_action")->isVisible());
+
+    driver->answerer().setPaused(true);
+    QStringList countersWhileOpen;
+    bool enabledWhileOpen = true;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (visibleMessageBoxes() < 3) return;
+        watcher.stop();
+        countersWhileOpen << driver->text("successNum") << driver->text("failNum");
+        enabledWhileOpen = driver->content()->isEnabled();
+        driver->answerer().setPaused(false);
+    });
+    watcher.start(5);
+    driver->click("update_action");
+    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    QCOMPARE(countersWhileOpen, QStringList({"0", "0"}));
+    QVERIFY(!enabledWhileOpen);
+    QCOMPARE(driver->answerer().boxes().size(), 3);
+    QCOMPARE(driver->text("successNum"), QString("2"));
+    QCOMPARE(driver->text("failNum"), QString("1"));
+}
+
+void BatchWindowTest::importSendsTheCollapsedText() {
+    for (int i = 0; i < 3; ++i) QVERIFY(addCamera().start());
+    cameras[1]->setStatus(0x75, 0);  // refuses the text
+    driver->showDevices(cameraIps());
+    driver->checkAll();
+    const QString path = writeFile("params.txt", "\n\t  video.fps = 25\r\n\n  image.mirror=1\t\tosd=on  \n\n");
+    driver->choose("importButton", path);
+    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    for (int i : {0, 2}) QCOMPARE(cameras[i]->importedText(), std::string("video.fps = 25 image.mirror=1 osd=on"));
+    QCOMPARE(driver->answerer().boxes().count(kSuccessBox), 2);
+    QCOMPARE(driver->answerer().boxes().count(kFailedBox), 1);
+    QCOMPARE(driver->model()->deviceList.at(1).state, int(RowFailed));
+    QCOMPARE(driver->text("successNum"), QString("2"));
+    QCOMPARE(driver->text("failNum"), QString("1"));
+}
+
+void BatchWindowTest::noCheckedRow_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("upgrade") << "update_action" << true;
+    QTest::newRow("import") << "importButton" << true;
+    QTest::newRow("import of a file that cannot be read") << "importButton" << false;
+}
+
+void BatchWindowTest::noCheckedRow() {
+    QFETCH(QString, button);
+    QFETCH(bool, readable);
+    QVERIFY(addCamera().start());
+    driver->showDevices(cameraIps());
+    const bool upgrade = button == "update_action";
+    if (upgrade) {
+        driver->choose("updateButton", QString::fromStdString(firmware->path()));
+        QTRY_VERIFY(driver->child("update_action")->isVisible());
+        driver->click("update_action");
+    } else {
+        const QString path = readable ? writeFile("p.txt", "a=1") : files.filePath("missing.txt");
+        // A missing file is typed into the name field, as the dialog lets a user do.
+        driver->answerer().expect([path](QWidget* dialog) {
+            if (auto* fileDialog = qobject_cast<QFileDialog*>(dialog)) fileDialog->setFileMode(QFileDialog::AnyFile);
+            DialogAnswerer::chooseFile(path)(dialog);
+        });
+        driver->click("importButton");
+    }
+    QTRY_COMPARE(driver->answerer().boxes(), QStringList{kNoSelectionBox});
+    QTRY_VERIFY(driver->content()->isEnabled());
+    QVERIFY(!driver->child("upgrateAlert")->isVisible());
+    QCOMPARE(JobLog::count("empty column"), upgrade ? 1 : 0);
+    QTest::qWait(100);
+    QCOMPARE(cameras[0]->connectionsAccepted(), 0);
+}
+
+void BatchWindowTest::unreadableParameterFile() {
+    QVERIFY(addCamera().start());
+    driver->showDevices(cameraIps());
+    driver->checkAll();
+    const QString path = writeFile("gone.txt", "a=1");
+    // The file goes away between the choice and the reading.
+    driver->answerer().expect([path](QWidget* dialog) {
+        DialogAnswerer::chooseFile(path)(dialog);
+        QFile::remove(path);
+    });
+    driver->click("importButton");
+    QTRY_COMPARE(driver->answerer().boxes(), QStringList{"error|open file error"});
+    QTRY_VERIFY(driver->content()->isEnabled());
+    QVERIFY(!driver->child("upgrateAlert")->isVisible());
+    QTest::qWait(100);
+    QCOMPARE(cameras[0]->connectionsAccepted(), 0);
+}
+
+void BatchWindowTest::languageSwitchKeepsTheChosenPaths() {
+    sim::SimUploadReceiver& upload = addUpload(addCamera(), kDownMs);
+    QVERIFY(cameras[0]->start());
+    driver->showDevices(cameraIps());
+    driver->checkAll();
+    const QString path = QString::fromStdString(firmware->path());
+    const QString backupPath = files.filePath("fw backup.bin");
+    driver->choose("updateButton", path);
+    driver->choose("backupButton", backupPath);
+    QTRY_COMPARE(driver->text("backup_file_name"), backupPath);
+
+    driver->click("zhBtn");
+    QCOMPARE(driver->text("update_file_name"), path);
+    QCOMPARE(driver->text("backup_file_name"), backupPath);
+    QVERIFY(driver->child("update_action")->isVisible());
+    driver->click("enBtn");
+    QCOMPARE(driver->text("update_file_name"), path);
+
+    driver->click("update_action");
+    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    QCOMPARE(driver->answerer().boxes(), QStringList{kSuccessBox});
+    QCOMPARE(upload.file(), firmware->bytes());
+}
+
+void BatchWindowTest::streamAddress_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("address and port") << "rtmp://127.0.0.9:1935/live" << true << "";
+    QTest::newRow("address without port") << "rtmp://127.0.0.9/live" << true << "";
+    QTest::newRow("highest port") << "rtmp://127.0.0.9:65535/" << true << "";
+    QTest::newRow("port too high") << "rtmp://127.0.0.9:65536/live" << false << "ip port error";
+    QTest::newRow("host name") << "rtmp://live.example.org/app" << true << "";
+    QTest::newRow("host name and port") << "rtmp://live.example.org:1935/app" << true << "";
+    QTest::newRow("octet too high") << "rtmp://256.1.1.1/live" << false << "address error";
+    QTest::newRow("number before the dot") << "rtmp://12.example/live" << false << "address error";
+    QTest::newRow("no scheme") << "http://127.0.0.9/live" << false << "address error";
+    QTest::newRow("no slash") << "rtmp://127.0.0.9:1935" << false << "address error";
+    QTest::newRow("empty") << "" << false << "address error";
+}
+
+void BatchWindowTest::streamAddress() {
+    QFETCH(QString, address);
+    QFETCH(bool, valid);
+    QFETCH(QString, error);
+    QString message;
+    QCOMPARE(Scoutline::checkStreamAddress(address, &message), valid);
+    QCOMPARE(message, error);
+}
+
+void BatchWindowTest::bitTexts() {
+    Scoutline& window = driver->window();
+    QCOMPARE(window.bitsToHexDigit("1010"), QString("a"));
+    QCOMPARE(window.bitsToHexDigit("0111xx"), QString("7"));
+    QCOMPARE(window.bitsToHexDigit("1x1x"), QString("a"));  // any other character is a clear bit
+    QCOMPARE(window.bitsToHexPair("11110001"), QString("f1"));
+    QCOMPARE(window.bitsToHexPair("00000000"), QString("00"));
+    QCOMPARE(Scoutline::decimalToBits("0"), QString("0000"));
+    QCOMPARE(Scoutline::decimalToBits("5"), QString("0101"));
+    QCOMPARE(Scoutline::decimalToBits("16"), QString("00010000"));
+    QCOMPARE(Scoutline::decimalToBits("255"), QString("11111111"));
+    QCOMPARE(Scoutline::decimalToBits("4095"), QString("111111111111"));
+}
+
+SCOUTLINE_QTEST_NET_GUI_MAIN(BatchWindowTest)
+#include "batch_window_test.moc"
