@@ -26,6 +26,8 @@ public:
     QString getDeviceInfo(const QString& ip);
     // The text after the first begin up to the last end (to the end when none follows).
     static QString extractBetween(const QString& text, const QString& begin, const QString& end);
+    // One reply datagram as the search reads it (public for the fuzz targets).
+    void handleDatagram(const QByteArray& datagram);
 
 public slots:
     void readyRead();
@@ -36,8 +38,6 @@ signals:
     void finish();
 
 private:
-    void handleDatagram(const QByteArray& datagram);
-
     QString m_rawText;
     QString m_localAddress;
     QString m_clientId;

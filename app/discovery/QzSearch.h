@@ -35,6 +35,8 @@ public:
     bool checkReply(const char* reply);
     // The request text of one search, before inversion.
     static QByteArray requestText(int sequence, const QString& clientId);
+    // One reply datagram as the search reads it (public for the fuzz targets).
+    void handleDatagram(const QByteArray& datagram);
 
 public slots:
     void readyRead();
@@ -45,8 +47,6 @@ signals:
     void finish();
 
 private:
-    void handleDatagram(const QByteArray& datagram);
-
     QString m_rawText;
     QString m_localAddress;
     QString m_clientId;

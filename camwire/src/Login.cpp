@@ -57,7 +57,9 @@ int ProtocolControl::exchangeLogin(const char* user, const char* password) {
     m_sessionId = drawSessionNumber();
     char challenge[kChallengeSize];
     if (SendProtocolPacket(CmdLoginChallenge, nullptr, 0) <= 0) return -1;
-    if (RecvProtocolPacket(CmdLoginChallenge, challenge, kChallengeSize) <= 0) return -1;
+    // A status-1 notice in its place answers 1 and fills only 6 bytes: only a whole challenge reply counts.
+    if (RecvProtocolPacket(CmdLoginChallenge, challenge, kChallengeSize) < camwire::kHeaderSize + kChallengeSize)
+        return -1;
 
     char input[kDigestInputSize];
     std::memset(input, ' ', kDigestInputSize - 1);

@@ -179,7 +179,9 @@ int ProtocolControl::RecvProtocolPacket(unsigned char command, char* data, int l
     if (length != 0 && bytes[0] == kMarker && bytes[1] == CmdNoticeA3) {
         m_replyStatus = bytes[notice::status];
         if (m_replyStatus == 1) {
-            std::memcpy(data, m_recvBuf + notice::data, notice::dataSize);
+            // Never more than the caller's buffer holds.
+            const int take = length > 0 && length < notice::dataSize ? length : notice::dataSize;
+            std::memcpy(data, m_recvBuf + notice::data, take);
             return 1;
         }
         s = notice::replyOffset;

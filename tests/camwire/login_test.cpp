@@ -52,6 +52,18 @@ TEST_F(Login, LoginWhenLoggedInSendsNothing) {
     EXPECT_STREQ(session.m_userName, "admin");
 }
 
+// A notice carries 6 data bytes, not the 8 of a challenge: hashing it would send stack bytes.
+TEST_F(Login, NoticeInPlaceOfTheChallengeFailsTheLogin) {
+    answerWith(
+        0x20, Bytes{0x81, 0xA3, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6});
+    connect();
+    EXPECT_EQ(session.LoginRemoteServer("admin", "pass5"), -1);
+    EXPECT_FALSE(session.m_bLoggedIn);
+    EXPECT_TRUE(session.m_bConnected);
+    EXPECT_EQ(session.m_hActiveThread, nullptr);
+    EXPECT_EQ(camera.countReceived(0x21), 0) << "no digest goes out";
+}
+
 TEST_F(Login, RefusedDigestLeavesTheSessionConnected) {
     for (bool refuse : {true, false}) {
         SCOPED_TRACE(refuse ? "camera refuses" : "wrong password");
@@ -83,7 +95,8 @@ TEST_F(Login, FullLengthAccountFillsTheInputExactly) {
     EXPECT_EQ(session.LoginRemoteServer("abcdefgh", "12345678"), 0);
     const auto packets = camera.received();
     ASSERT_NE(lastOf(packets, 0x21), nullptr);
-    EXPECT_EQ(lastOf(packets, 0x21)->payload(), digestOf("abcdefgh\x01\x02\x03\x04\x05\x06\x07\x08" "12345678"));
+    EXPECT_EQ(lastOf(packets, 0x21)->payload(), digestOf("abcdefgh\x01\x02\x03\x04\x05\x06\x07\x08"
+                                                         "12345678"));
 }
 
 TEST_F(Login, AccountOverEightCharactersIsRefusedBeforeSending) {

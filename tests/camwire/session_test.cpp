@@ -1,6 +1,6 @@
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,11 +52,11 @@ Bytes notice(int status) {
 
 struct ReplyCase {
     const char* name;
-    int length;          // expected data length L
-    Bytes wire;          // what the camera sends in one piece
+    int length;  // expected data length L
+    Bytes wire;  // what the camera sends in one piece
     int result;
-    int status;          // m_replyStatus afterwards (starts at 7)
-    Bytes data;          // the caller's buffer afterwards (prefilled with 0xEE)
+    int status;  // m_replyStatus afterwards (starts at 7)
+    Bytes data;  // the caller's buffer afterwards (prefilled with 0xEE)
 };
 
 std::vector<ReplyCase> replyCases() {
@@ -70,8 +70,13 @@ std::vector<ReplyCase> replyCases() {
         {"full 62-byte network reply", 47, reply(0x50, 1, record), 62, 1, record},
         {"too short for the data", 47, reply(0x50, 1, counting(10)), 0, 7, Bytes(47, 0xEE)},
         {"wrong command byte", 47, reply(0x51, 1, record), 0, 7, Bytes(47, 0xEE)},
-        {"wrong marker", 47, [&] { Bytes b = reply(0x50, 1, record); b[0] = 0x80; return b; }(), 0, 7,
-         Bytes(47, 0xEE)},
+        {"wrong marker", 47,
+         [&] {
+             Bytes b = reply(0x50, 1, record);
+             b[0] = 0x80;
+             return b;
+         }(),
+         0, 7, Bytes(47, 0xEE)},
         {"status 0 copies nothing", 47, reply(0x50, 0, record), 62, 0, Bytes(47, 0xEE)},
         {"notice with status 1 is the answer", 47, notice(1), 1, 1,
          concat({0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6}, Bytes(41, 0xEE))},
@@ -80,8 +85,7 @@ std::vector<ReplyCase> replyCases() {
         {"notice with status 2, then a wrong reply", 47, concat(notice(2), reply(0x51, 1, record)), 0, 2,
          Bytes(47, 0xEE)},
         {"notice for a command without data", 0, notice(1), 0, 7, Bytes(47, 0xEE)},
-        {"variable length data", -1, reply(0x50, 1, counting(300)), 315, 1,
-         concat(counting(300), Bytes(47 - 47, 0))},
+        {"variable length data", -1, reply(0x50, 1, counting(300)), 315, 1, concat(counting(300), Bytes(47 - 47, 0))},
     };
 }
 
@@ -183,12 +187,12 @@ TEST_F(Session, ExchangeTracesLockAndBytes) {
     char data[112];
     TraceCapture::clear();
     ASSERT_GT(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 0);
-    EXPECT_EQ(TraceCapture::lines(),
-              (std::vector<std::string>{"WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket\n",
-                                        "WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket OK\n",
-                                        "send 49\n", "recv 49\n",
-                                        "before release m_hSocketEvent SendAndRecvProtocolPacket\n",
-                                        "after release m_hSocketEvent SendAndRecvProtocolPacket\n"}));
+    EXPECT_EQ(
+        TraceCapture::lines(),
+        (std::vector<std::string>{"WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket\n",
+                                  "WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket OK\n",
+                                  "send 49\n", "recv 49\n", "before release m_hSocketEvent SendAndRecvProtocolPacket\n",
+                                  "after release m_hSocketEvent SendAndRecvProtocolPacket\n"}));
 }
 
 TEST_F(Session, TraceLinesAreCutAt1023Characters) {
@@ -341,3 +345,14 @@ TEST_F(Session, CopyAssignmentSharesTheHandles) {
 }
 
 }  // namespace
+
+// A status-1 notice carries 6 data bytes; a caller's buffer of fewer must not be overrun.
+TEST_F(SessionFixture, NoticeDataStaysInsideAShortBuffer) {
+    answerWith(0x48, sim::Bytes{0x81, 0xA3, 0x16, 0,    0,    0,    0,    0,    0,    0,    0,
+                                0,    0,    0,    0x01, 0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6});
+    connect();
+    char reply[8];
+    std::memset(reply, 'x', sizeof reply);
+    EXPECT_EQ(session.SendAndRecvProtocolPacket(0x48, nullptr, 0, reply, 2), 1);
+    EXPECT_EQ(std::string(reply, sizeof reply), std::string("\xA1\xA2xxxxxx", 8));
+}
