@@ -1,6 +1,6 @@
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,13 +50,15 @@ Bytes notice(int status) {
     return b;
 }
 
+constexpr size_t kCallerBuffer = 1009;
+
 struct ReplyCase {
     const char* name;
-    int length;          // expected data length L
-    Bytes wire;          // what the camera sends in one piece
+    int length;  // expected data length L
+    Bytes wire;  // what the camera sends in one piece
     int result;
-    int status;          // m_replyStatus afterwards (starts at 7)
-    Bytes data;          // the caller's buffer afterwards (prefilled with 0xEE)
+    int status;  // m_replyStatus afterwards (starts at 7)
+    Bytes data;  // the caller's buffer afterwards (prefilled with 0xEE)
 };
 
 std::vector<ReplyCase> replyCases() {
@@ -70,8 +72,13 @@ std::vector<ReplyCase> replyCases() {
         {"full 62-byte network reply", 47, reply(0x50, 1, record), 62, 1, record},
         {"too short for the data", 47, reply(0x50, 1, counting(10)), 0, 7, Bytes(47, 0xEE)},
         {"wrong command byte", 47, reply(0x51, 1, record), 0, 7, Bytes(47, 0xEE)},
-        {"wrong marker", 47, [&] { Bytes b = reply(0x50, 1, record); b[0] = 0x80; return b; }(), 0, 7,
-         Bytes(47, 0xEE)},
+        {"wrong marker", 47,
+         [&] {
+             Bytes b = reply(0x50, 1, record);
+             b[0] = 0x80;
+             return b;
+         }(),
+         0, 7, Bytes(47, 0xEE)},
         {"status 0 copies nothing", 47, reply(0x50, 0, record), 62, 0, Bytes(47, 0xEE)},
         {"notice with status 1 is the answer", 47, notice(1), 1, 1,
          concat({0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6}, Bytes(41, 0xEE))},
@@ -80,8 +87,9 @@ std::vector<ReplyCase> replyCases() {
         {"notice with status 2, then a wrong reply", 47, concat(notice(2), reply(0x51, 1, record)), 0, 2,
          Bytes(47, 0xEE)},
         {"notice for a command without data", 0, notice(1), 0, 7, Bytes(47, 0xEE)},
-        {"variable length data", -1, reply(0x50, 1, counting(300)), 315, 1,
-         concat(counting(300), Bytes(47 - 47, 0))},
+        // The whole caller's buffer: the reply's 300 bytes, then the marker left as it was.
+        {"variable length copies only the reply's data", -1, reply(0x50, 1, counting(300)), 315, 1,
+         concat(counting(300), Bytes(kCallerBuffer - 300, 0xEE))},
     };
 }
 
@@ -93,7 +101,7 @@ TEST_F(ReplyParsing, TableOfReplies) {
         SCOPED_TRACE(c.name);
         answerWith(0x50, c.wire);
         session.m_replyStatus = 7;
-        std::vector<char> data(1009, char(0xEE));
+        std::vector<char> data(kCallerBuffer, char(0xEE));
         int r = session.SendAndRecvProtocolPacket(0x50, nullptr, 0, data.data(), c.length);
         EXPECT_EQ(r, c.result);
         EXPECT_EQ(session.m_replyStatus, c.status);
@@ -168,6 +176,18 @@ TEST_F(Session, PacketsCarryHeaderAndPayload) {
     EXPECT_EQ(camera.factoryResets(), 1);
 }
 
+TEST_F(Session, HeaderFieldsAsLiteralBytes) {
+    connect();
+    session.m_sessionId = 0x0A0B0C0D;
+    const std::vector<char> payload(300, 'p');
+    ASSERT_EQ(session.SendProtocolPacket(0x75, payload.data(), 300), 314);
+    ASSERT_TRUE(eventually([&] { return camera.countReceived(0x75) == 1; }));
+    const Bytes bytes = camera.received().back().bytes;
+    // Length 314 = 0x013A and the session number, least significant byte first.
+    const Bytes expected{0x81, 0x75, 0x3A, 0x01, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A, 0, 0, 0, 0};
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14), expected);
+}
+
 TEST_F(Session, NeverConnectedExchangeTouchesNothing) {
     char data[8];
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 8), -1);
@@ -183,12 +203,12 @@ TEST_F(Session, ExchangeTracesLockAndBytes) {
     char data[112];
     TraceCapture::clear();
     ASSERT_GT(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 0);
-    EXPECT_EQ(TraceCapture::lines(),
-              (std::vector<std::string>{"WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket\n",
-                                        "WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket OK\n",
-                                        "send 49\n", "recv 49\n",
-                                        "before release m_hSocketEvent SendAndRecvProtocolPacket\n",
-                                        "after release m_hSocketEvent SendAndRecvProtocolPacket\n"}));
+    EXPECT_EQ(
+        TraceCapture::lines(),
+        (std::vector<std::string>{"WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket\n",
+                                  "WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket OK\n",
+                                  "send 49\n", "recv 49\n", "before release m_hSocketEvent SendAndRecvProtocolPacket\n",
+                                  "after release m_hSocketEvent SendAndRecvProtocolPacket\n"}));
 }
 
 TEST_F(Session, TraceLinesAreCutAt1023Characters) {
@@ -255,6 +275,18 @@ TEST_F(Session, ConnectGivesUpAfterFiveSeconds) {
     auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_GE(took, std::chrono::milliseconds(4500));
     EXPECT_LT(took, std::chrono::milliseconds(8000));
+}
+
+TEST_F(Session, AnswerLateButWithinTheLimitSucceeds) {
+    connectAndLogin();
+    sim::SimFaults f;
+    f.command = 0x49;
+    f.delayMs = 2500;
+    camera.setFaults(f);
+    char data[112];
+    EXPECT_EQ(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 127);
+    EXPECT_STREQ(data, "SimCam");
+    EXPECT_TRUE(session.m_bConnected);
 }
 
 TEST_F(Session, LateAnswerDisconnects) {
