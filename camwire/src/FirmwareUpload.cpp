@@ -7,6 +7,7 @@
 
 #include "Timeouts.h"
 #include "camwire/ProtocolControl.h"
+#include "platform/EventLock.h"
 #include "platform/Socket.h"
 
 using camwire::Socket;
@@ -83,39 +84,29 @@ int ProtocolControl::UpdateSystem(const char* path) {
 
 int ProtocolControl::sendUpdateCmd(const char* packet, int length, unsigned char flags) {
     if (!m_bConnected || !m_bLoggedIn || !packet || length <= 0) return -1;
-    lock();
-    if (!m_bConnected) {
-        unlock();
-        return -1;
-    }
+    camwire::EventLock exchange(*m_hSocketEvent);
+    if (!m_bConnected) return -1;
     // A chunk sent in part would leave the camera out of step with every later one.
     if (Socket::send(m_socket, packet, length) != length) {
         std::printf("send() failed:setARMCamera\n");
         std::fflush(stdout);
         closeSocket();
-        unlock();
         return -1;
     }
     const auto& limits = camwire::timeouts();
     std::this_thread::sleep_for(std::chrono::milliseconds(limits.chunkPauseMs));
-    if (flags != chunk::kFirst && flags != chunk::kLast && flags != chunk::kOnly) {
-        unlock();
-        return 0;
-    }
+    if (flags != chunk::kFirst && flags != chunk::kLast && flags != chunk::kOnly) return 0;
     const int wait = flags == chunk::kFirst ? m_updateAckTimeout : limits.lastChunkAckMs;
     if (!Socket::setReceiveTimeout(m_socket, wait)) {
         closeSocket();
-        unlock();
         return -1;
     }
     unsigned char ack[kAckBufferSize] = {};
     const int received = Socket::recv(m_socket, ack, sizeof ack);
     if (!Socket::setReceiveTimeout(m_socket, limits.afterUpdateMs)) {
         closeSocket();
-        unlock();
         return -1;
     }
-    unlock();
     if (received <= 0) return 0;  // no answer counts as success
     return ack[camwire::header::command] == CmdUpdateFirmware && ack[camwire::header::status] == 1 ? 0 : -1;
 }

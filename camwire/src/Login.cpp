@@ -6,6 +6,7 @@
 #include "Timeouts.h"
 #include "camwire/ProtocolControl.h"
 #include "platform/AutoResetEvent.h"
+#include "platform/EventLock.h"
 #include "platform/Socket.h"
 #include "platform/Thread.h"
 #include "platform/Trace.h"
@@ -43,11 +44,13 @@ int ProtocolControl::LoginRemoteServer(const char* user, const char* password) {
     if (!m_bConnected) return -1;
     if (m_bLoggedIn) return 0;
     if (!validAccountText(user) || !validAccountText(password)) return -1;
-    lock();
-    saveAccountText(m_userName, user);
-    saveAccountText(m_password, password);
-    int result = exchangeLogin(m_userName, m_password);
-    unlock();
+    int result;
+    {
+        camwire::EventLock exchange(*m_hSocketEvent);
+        saveAccountText(m_userName, user);
+        saveAccountText(m_password, password);
+        result = exchangeLogin(m_userName, m_password);
+    }
     if (result == 0 && !m_hActiveThread) startKeepAlive();
     return result;
 }
@@ -93,11 +96,13 @@ bool ProtocolControl::startKeepAlive() {
 int ProtocolControl::CheckActivePacket() {
     if (!m_bConnected || !m_bLoggedIn) return -1;
     DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) CheckActivePacket\n");
-    lock();
-    DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) CheckActivePacket OK\n");
-    int result = checkActiveLocked();
-    DebugTrace("before release m_hSocketEvent CheckActivePacket\n");
-    unlock();
+    int result;
+    {
+        camwire::EventLock exchange(*m_hSocketEvent);
+        DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) CheckActivePacket OK\n");
+        result = checkActiveLocked();
+        DebugTrace("before release m_hSocketEvent CheckActivePacket\n");
+    }
     DebugTrace("after release m_hSocketEvent CheckActivePacket\n");
     return result;
 }
@@ -146,13 +151,15 @@ void ProtocolControl::keepAlivePeriod() {
     }
     if (m_activeFailCount <= 3) return;
     char ip[sizeof m_serverIp], user[sizeof m_userName], password[sizeof m_password];
-    lock();
-    resetSession();
-    std::memcpy(ip, m_serverIp, sizeof ip);
-    std::memcpy(user, m_userName, sizeof user);
-    std::memcpy(password, m_password, sizeof password);
-    unsigned short port = m_serverPort;
-    unlock();
+    unsigned short port;
+    {
+        camwire::EventLock exchange(*m_hSocketEvent);
+        resetSession();
+        std::memcpy(ip, m_serverIp, sizeof ip);
+        std::memcpy(user, m_userName, sizeof user);
+        std::memcpy(password, m_password, sizeof password);
+        port = m_serverPort;
+    }
     ConnectRemoteServer(ip, port);
     LoginRemoteServer(user, password);
     std::memset(password, 0, sizeof password);

@@ -4,6 +4,7 @@
 
 #include "Timeouts.h"
 #include "platform/AutoResetEvent.h"
+#include "platform/EventLock.h"
 #include "platform/Socket.h"
 #include "platform/Thread.h"
 #include "platform/Trace.h"
@@ -79,10 +80,6 @@ ProtocolControl& ProtocolControl::operator=(const ProtocolControl& other) {
     return *this;
 }
 
-void ProtocolControl::lock() { m_hSocketEvent->wait(); }
-
-void ProtocolControl::unlock() { m_hSocketEvent->set(); }
-
 void ProtocolControl::closeSocket() {
     if (!m_bConnected) return;
     Socket::close(m_socket);
@@ -106,11 +103,10 @@ int ProtocolControl::ConnectRemoteServer(const char* ip, unsigned short port) {
     if (m_bConnected) return 0;
     if (!ip || std::strlen(ip) > static_cast<size_t>(camwire::kMaxAddressText)) return -1;
     if (!Socket::startup()) return -1;
-    lock();
+    camwire::EventLock exchange(*m_hSocketEvent);
     int fd = Socket::open();
     if (fd == Socket::kInvalid) {
         Socket::cleanup();
-        unlock();
         return -1;
     }
     if (ip != m_serverIp) {
@@ -124,19 +120,16 @@ int ProtocolControl::ConnectRemoteServer(const char* ip, unsigned short port) {
     if (!ok) {
         Socket::close(fd);
         Socket::cleanup();
-        unlock();
         return -1;
     }
     m_socket = fd;
     m_bConnected = true;
-    unlock();
     return 0;
 }
 
 int ProtocolControl::DisConnectRemoteServer() {
-    lock();
+    camwire::EventLock exchange(*m_hSocketEvent);
     resetSession();
-    unlock();
     return 0;
 }
 
@@ -216,12 +209,14 @@ int ProtocolControl::SendAndRecvProtocolPacket(unsigned char command, const char
     if (payloadLength < 0 || payloadLength > camwire::kMaxPayload) return -1;
     if (length < -1 || length > camwire::kMaxReplyData || (length != 0 && !data)) return -1;
     DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket\n");
-    lock();
-    DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket OK\n");
-    int r = SendProtocolPacket(command, payload, payloadLength);
-    if (r > 0) r = RecvProtocolPacket(command, data, length);
-    DebugTrace("before release m_hSocketEvent SendAndRecvProtocolPacket\n");
-    unlock();
+    int r;
+    {
+        camwire::EventLock exchange(*m_hSocketEvent);
+        DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket OK\n");
+        r = SendProtocolPacket(command, payload, payloadLength);
+        if (r > 0) r = RecvProtocolPacket(command, data, length);
+        DebugTrace("before release m_hSocketEvent SendAndRecvProtocolPacket\n");
+    }
     DebugTrace("after release m_hSocketEvent SendAndRecvProtocolPacket\n");
     return r;
 }

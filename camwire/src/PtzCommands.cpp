@@ -4,6 +4,7 @@
 #include "Timeouts.h"
 #include "camwire/ProtocolControl.h"
 #include "platform/Alert.h"
+#include "platform/EventLock.h"
 #include "platform/Socket.h"
 #include "platform/Trace.h"
 
@@ -64,11 +65,8 @@ const char* positionFormat(short pan, short tilt) {
 ProtocolControl::AuxStep ProtocolControl::auxExchange(unsigned char command, const char* payload, int payloadLength,
                                                       int sends, unsigned char* reply) {
     if (!m_bConnected) return AuxStep::NoSession;
-    lock();
-    if (!m_bConnected) {
-        unlock();
-        return AuxStep::NoSession;
-    }
+    camwire::EventLock exchange(*m_hSocketEvent);
+    if (!m_bConnected) return AuxStep::NoSession;
     const int length = camwire::kHeaderSize + payloadLength;
     std::memset(m_sendBuf, 0, sizeof m_sendBuf);
     camwire::putHeader(m_sendBuf, command, length, m_sessionId);
@@ -83,7 +81,6 @@ ProtocolControl::AuxStep ProtocolControl::auxExchange(unsigned char command, con
         if (Socket::recv(m_socket, reply, kAuxReplySize) < 0) step = AuxStep::ReceiveFailed;
     }
     if (step != AuxStep::Done) closeSocket();
-    unlock();
     return step;
 }
 
@@ -153,17 +150,13 @@ int ProtocolControl::SetLBTactics(int value) {
 int ProtocolControl::sendResetIOCmd(unsigned char command) {
     if (!m_bConnected) return -1;
     DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket\n");
-    lock();
+    camwire::EventLock exchange(*m_hSocketEvent);
     DebugTrace("WaitForSingleObject(m_hSocketEvent, INFINITE) SendAndRecvProtocolPacket OK\n");
     const int sent = SendProtocolPacket(command, nullptr, 0);
-    if (sent <= 0) {
-        unlock();
-        return 0;
-    }
+    if (sent <= 0) return 0;
     const auto& limits = camwire::timeouts();
     if (!Socket::setReceiveTimeout(m_socket, limits.resetAckMs)) {
         closeSocket();
-        unlock();
         return -1;
     }
     std::memset(m_recvBuf, 0, sizeof m_recvBuf);
@@ -177,6 +170,5 @@ int ProtocolControl::sendResetIOCmd(unsigned char command) {
         result = sent;
     }
     Socket::setReceiveTimeout(m_socket, limits.afterUpdateMs);
-    unlock();
     return result;
 }

@@ -77,6 +77,7 @@ protected:
 };
 
 struct MoveCase {
+    const char* name;
     int type;
     int speed;
     uint8_t command;
@@ -98,16 +99,19 @@ TEST_P(Movement, TextPacketAndPrintedType) {
     EXPECT_TRUE(Alerts::all().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, Movement,
-    ::testing::Values(MoveCase{PtzPanNegative, 5, CmdPtzMove, "-1+0+5+5"},
-                      MoveCase{PtzPanPositive, 7, CmdPtzMove, "+1+0+7+7"},
-                      MoveCase{PtzTiltPositive, 255, CmdPtzMove, "+0+1+255+255"},
-                      MoveCase{PtzTiltNegative, 0, CmdPtzMove, "+0-1+0+0"},
-                      MoveCase{PtzStop, 5, CmdPtzMove, "+0+0+5+5"}, MoveCase{PtzAdPlus1, 9, CmdPtzAD, "+1"},
-                      MoveCase{PtzAePlus1, 9, CmdPtzAE, "+1"}, MoveCase{PtzAePlus2, 9, CmdPtzAE, "+2"},
-                      MoveCase{PtzAePlus0, 200, CmdPtzAE, "+0"}, MoveCase{12, 5, CmdPtzMove, "+0+0+5+5"},
-                      MoveCase{-3, 1, CmdPtzMove, "+0+0+1+1"}));
+INSTANTIATE_TEST_SUITE_P(Types, Movement,
+                         ::testing::Values(MoveCase{"PanNegative", PtzPanNegative, 5, CmdPtzMove, "-1+0+5+5"},
+                                           MoveCase{"PanPositive", PtzPanPositive, 7, CmdPtzMove, "+1+0+7+7"},
+                                           MoveCase{"TiltPositive", PtzTiltPositive, 255, CmdPtzMove, "+0+1+255+255"},
+                                           MoveCase{"TiltNegative", PtzTiltNegative, 0, CmdPtzMove, "+0-1+0+0"},
+                                           MoveCase{"Stop", PtzStop, 5, CmdPtzMove, "+0+0+5+5"},
+                                           MoveCase{"AdPlus1", PtzAdPlus1, 9, CmdPtzAD, "+1"},
+                                           MoveCase{"AePlus1", PtzAePlus1, 9, CmdPtzAE, "+1"},
+                                           MoveCase{"AePlus2", PtzAePlus2, 9, CmdPtzAE, "+2"},
+                                           MoveCase{"AePlus0", PtzAePlus0, 200, CmdPtzAE, "+0"},
+                                           MoveCase{"UnknownAboveActsAsStop", 12, 5, CmdPtzMove, "+0+0+5+5"},
+                                           MoveCase{"NegativeActsAsStop", -3, 1, CmdPtzMove, "+0+0+1+1"}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Ptz, FirstPacketOfALoggedInSessionCarriesItsNumber) {
     connectAndLogin();
@@ -119,6 +123,7 @@ TEST_F(Ptz, FirstPacketOfALoggedInSessionCarriesItsNumber) {
 }
 
 struct PositionCase {
+    const char* name;
     short pan;
     short tilt;
     const char* text;
@@ -136,9 +141,13 @@ TEST_P(Position, TextGoesOutTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signs, Position,
-                         ::testing::Values(PositionCase{-30, 15, "-30+15+1+1"}, PositionCase{0, -1, "+0-1+1+1"},
-                                           PositionCase{120, 0, "+120+0+1+1"},
-                                           PositionCase{-32768, -32768, "-32768-32768+1+1"}));
+                         ::testing::Values(PositionCase{"PanNegative", -30, 15, "-30+15+1+1"},
+                                           PositionCase{"TiltNegative", 0, -1, "+0-1+1+1"},
+                                           PositionCase{"BothPositive", 120, 0, "+120+0+1+1"},
+                                           PositionCase{"BothLowest", -32768, -32768, "-32768-32768+1+1"}),
+                         [](const ::testing::TestParamInfo<PositionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Ptz, PositionIsReadOnlyWithStatusOne) {
     connect();

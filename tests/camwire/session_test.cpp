@@ -50,6 +50,8 @@ Bytes notice(int status) {
     return b;
 }
 
+constexpr size_t kCallerBuffer = 1009;
+
 struct ReplyCase {
     const char* name;
     int length;  // expected data length L
@@ -85,7 +87,9 @@ std::vector<ReplyCase> replyCases() {
         {"notice with status 2, then a wrong reply", 47, concat(notice(2), reply(0x51, 1, record)), 0, 2,
          Bytes(47, 0xEE)},
         {"notice for a command without data", 0, notice(1), 0, 7, Bytes(47, 0xEE)},
-        {"variable length data", -1, reply(0x50, 1, counting(300)), 315, 1, concat(counting(300), Bytes(47 - 47, 0))},
+        // The whole caller's buffer: the reply's 300 bytes, then the marker left as it was.
+        {"variable length copies only the reply's data", -1, reply(0x50, 1, counting(300)), 315, 1,
+         concat(counting(300), Bytes(kCallerBuffer - 300, 0xEE))},
     };
 }
 
@@ -97,7 +101,7 @@ TEST_F(ReplyParsing, TableOfReplies) {
         SCOPED_TRACE(c.name);
         answerWith(0x50, c.wire);
         session.m_replyStatus = 7;
-        std::vector<char> data(1009, char(0xEE));
+        std::vector<char> data(kCallerBuffer, char(0xEE));
         int r = session.SendAndRecvProtocolPacket(0x50, nullptr, 0, data.data(), c.length);
         EXPECT_EQ(r, c.result);
         EXPECT_EQ(session.m_replyStatus, c.status);
@@ -170,6 +174,18 @@ TEST_F(Session, PacketsCarryHeaderAndPayload) {
     EXPECT_EQ(p.bytes, (Bytes{0x81, 0xC5, 15, 0, 0, 0, uint8_t(session.m_sessionId), uint8_t(session.m_sessionId >> 8),
                               0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(camera.factoryResets(), 1);
+}
+
+TEST_F(Session, HeaderFieldsAsLiteralBytes) {
+    connect();
+    session.m_sessionId = 0x0A0B0C0D;
+    const std::vector<char> payload(300, 'p');
+    ASSERT_EQ(session.SendProtocolPacket(0x75, payload.data(), 300), 314);
+    ASSERT_TRUE(eventually([&] { return camera.countReceived(0x75) == 1; }));
+    const Bytes bytes = camera.received().back().bytes;
+    // Length 314 = 0x013A and the session number, least significant byte first.
+    const Bytes expected{0x81, 0x75, 0x3A, 0x01, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A, 0, 0, 0, 0};
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14), expected);
 }
 
 TEST_F(Session, NeverConnectedExchangeTouchesNothing) {
@@ -259,6 +275,18 @@ TEST_F(Session, ConnectGivesUpAfterFiveSeconds) {
     auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_GE(took, std::chrono::milliseconds(4500));
     EXPECT_LT(took, std::chrono::milliseconds(8000));
+}
+
+TEST_F(Session, AnswerLateButWithinTheLimitSucceeds) {
+    connectAndLogin();
+    sim::SimFaults f;
+    f.command = 0x49;
+    f.delayMs = 2500;
+    camera.setFaults(f);
+    char data[112];
+    EXPECT_EQ(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 127);
+    EXPECT_STREQ(data, "SimCam");
+    EXPECT_TRUE(session.m_bConnected);
 }
 
 TEST_F(Session, LateAnswerDisconnects) {

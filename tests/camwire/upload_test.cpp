@@ -94,13 +94,14 @@ TEST_P(Chunking, EveryChunkHasTheFixedLengthAndTheFileArrivesWhole) {
     EXPECT_FALSE(session.m_bUpdating);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Chunking,
-                         ::testing::Values(ChunkCase{1, {9}, {1}}, ChunkCase{39936, {9}, {39936}},
-                                           ChunkCase{39937, {1, 8}, {39936, 1}},
-                                           ChunkCase{100000, {1, 0, 8}, {39936, 39936, 20128}},
-                                           ChunkCase{3 * 1024 * 1024 + 7, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Chunking,
+    ::testing::Values(ChunkCase{1, {9}, {1}}, ChunkCase{39936, {9}, {39936}}, ChunkCase{39937, {1, 8}, {39936, 1}},
+                      ChunkCase{100000, {1, 0, 8}, {39936, 39936, 20128}}, ChunkCase{3 * 1024 * 1024 + 7, {}, {}}),
+    [](const ::testing::TestParamInfo<ChunkCase>& info) { return std::to_string(info.param.size) + "Bytes"; });
 
 struct NameCase {
+    const char* name;
     const char* file;      // created below a temporary folder
     const char* expected;  // name on the wire
 };
@@ -118,8 +119,24 @@ TEST_P(Names, TheNameFollowsTheLastBackslashElseTheLastSlash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Names,
-                         ::testing::Values(NameCase{"D:\\fw\\cam.bin", "cam.bin"},
-                                           NameCase{"fw/sub/cam.img", "cam.img"}, NameCase{"a\\b/c.bin", "b/c.bin"}));
+                         ::testing::Values(NameCase{"Backslashes", "D:\\fw\\cam.bin", "cam.bin"},
+                                           NameCase{"Slashes", "fw/sub/cam.img", "cam.img"},
+                                           NameCase{"BackslashBeforeSlash", "a\\b/c.bin", "b/c.bin"}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Upload, ChunkHeadersAsLiteralBytes) {
+    SimFirmwareFile file(kCapacity + 0x0102, "fw.bin");
+    connectAndLogin();
+    ASSERT_EQ(upload(file), 0);
+    ASSERT_EQ(camera.countReceived(CmdUpdateFirmware), 2);
+    const auto packets = camera.received();
+    const Bytes last = packets.back().bytes;
+    // Length 6 + 39959 = 0x9C1D, session and reserved 0, name length 6, index 1, flags 8, count 0x0102.
+    const Bytes expected{0x81, 0xC0, 0x1D, 0x9C, 0,   0,   0,   0, 0, 0, 0, 0, 0,    0,   0x06,
+                         0x00, 'f',  'w',  '.',  'b', 'i', 'n', 1, 0, 0, 0, 8, 0x02, 0x01};
+    ASSERT_GE(last.size(), expected.size());
+    EXPECT_EQ(Bytes(last.begin(), last.begin() + long(expected.size())), expected);
+}
 
 TEST_F(Upload, PathWithoutSeparatorIsTheWholeName) {
     SimFirmwareFile file(100, "plain.bin");

@@ -91,6 +91,7 @@ void DeviceTextTest::valueOf() {
     QCOMPARE(result.toString(), value);
 }
 
+// Guards the sound filling: a "%3" inside a name stays as it is, where six chained arg() calls would replace it.
 void DeviceTextTest::markersInsideValuesStay() {
     const QString text = makeDeviceText("127.0.0.2", "Cam%3 %1");
     QCOMPARE(::valueOf(text, "Platform-Message=").toString(), QString("Cam%3 %1"));

@@ -62,6 +62,7 @@ class OnvifToolTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup() { cameras_.clear(); }
     void probeTexts_data();
     void probeTexts();
     void extractBetween_data();
@@ -295,7 +296,6 @@ void OnvifToolTest::searchListsEveryAnsweringDeviceOnce() {
     QCOMPARE(tool.resultList().size(), found.size() - 1);
     QVERIFY(!listsAddress(tool.resultList(), "127.0.0.20"));
     QVERIFY(listsAddress(tool.resultList(), "127.0.0.2"));
-    cameras_.clear();
 }
 
 void OnvifToolTest::closedSocketFindsNothing() {
@@ -304,7 +304,6 @@ void OnvifToolTest::closedSocketFindsNothing() {
     QVERIFY(!tool.search());
     QVERIFY(tool.resultList().isEmpty());
     QVERIFY(c.responder->probes().empty());
-    cameras_.clear();
 }
 
 SCOUTLINE_QTEST_NET_MAIN(OnvifToolTest)

@@ -27,6 +27,7 @@ class QzSearchTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup() { cameras_.clear(); }
     void requestBytes();
     void inversionRoundTrip();
     void extractField_data();
@@ -206,7 +207,6 @@ void QzSearchTest::searchKeepsCheckedReplies() {
     QVERIFY(search.rawText().contains("IP=127.0.0.8\r\n"));
     QVERIFY(search.rawText().contains("CSeq:1\r\n"));
     QVERIFY(!search.resultList().join(";").contains("127.0.0.8"));
-    cameras_.clear();
 }
 
 SCOUTLINE_QTEST_NET_MAIN(QzSearchTest)

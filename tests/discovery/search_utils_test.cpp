@@ -126,6 +126,8 @@ void SearchUtilsTest::listsEveryCameraOnce() {
     for (const auto& camera : both_) QCOMPARE(int(camera->textSearch.requests().size()), 1);
 }
 
+// Guards the sound merge against two edges of the substring rule: an address that is a prefix of a listed
+// one is still added, and a text-search device that answers twice is listed once.
 void SearchUtilsTest::mergesByExactAddress() {
     addBoth("127.0.0.20", "Twenty", "TextTwenty");
     addBoth("127.0.0.3", "Three", "TextThree").textSearch.stop();  // found by WS-Discovery only

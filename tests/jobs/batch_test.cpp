@@ -1,6 +1,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,19 @@ namespace {
 
 constexpr int kCameras = 4;
 constexpr int kDownMs = 400;
+
+using Connection = sim::SimCamera::Connection;
+
+// The first session each camera saw.
+std::vector<Connection> firstSessions(const std::vector<std::unique_ptr<sim::SimCamera>>& cameras,
+                                      std::initializer_list<int> which) {
+    std::vector<Connection> sessions;
+    for (int i : which) {
+        const auto all = cameras[size_t(i)]->connections();
+        if (!all.empty()) sessions.push_back(all.front());
+    }
+    return sessions;
+}
 
 }  // namespace
 
@@ -82,6 +96,17 @@ void BatchTest::jobsRunInParallelAndReportTheirRows() {
     QCOMPARE(uploads[2]->uploadsStarted(), 0);
     QCOMPARE(cameras[kCameras]->importedText(), std::string("row=10"));
     QCOMPARE(cameras[kCameras + 3]->importedText(), std::string("row=13"));
+
+    // The jobs ran at once: the sessions of the three uploads were all open at one moment.
+    const auto uploading = firstSessions(cameras, {0, 1, 3});
+    QCOMPARE(uploading.size(), size_t(3));
+    auto latestOpen = uploading[0].opened;
+    auto earliestClose = uploading[0].closed;
+    for (const auto& s : uploading) {
+        latestOpen = std::max(latestOpen, s.opened);
+        earliestClose = std::min(earliestClose, s.closed);
+    }
+    QVERIFY(latestOpen < earliestClose);
     for (const auto& job : jobs) QTRY_VERIFY(job.isNull());  // each deleted itself after its thread ended
     QTest::qWait(300);
     QCOMPARE(results, expected);  // nothing reported twice

@@ -86,11 +86,19 @@ void SimCamera::reapLinks() {
 
 void SimCamera::acceptCommandLink(int fd) {
     {
+        // Held until the link is on record, so that its end cannot come first.
         std::lock_guard<std::mutex> guard(mutex_);
         ++accepted_;
+        links_.push_back(std::make_unique<SimLink>(*this, fd));
+        connections_[links_.back()->id].opened = Clock::now();
     }
-    links_.push_back(std::make_unique<SimLink>(*this, fd));
     openLinks_ = int(links_.size());
+}
+
+void SimCamera::linkClosed(uint64_t linkId) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = connections_.find(linkId);
+    if (it != connections_.end()) it->second.closed = Clock::now();
 }
 
 void SimCamera::setHandler(uint8_t command, Handler handler) {
@@ -338,6 +346,12 @@ int SimCamera::logins() const {
 int SimCamera::connectionsAccepted() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return accepted_;
+}
+std::vector<SimCamera::Connection> SimCamera::connections() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<Connection> all;
+    for (const auto& entry : connections_) all.push_back(entry.second);
+    return all;
 }
 int SimCamera::openLinks() const { return openLinks_; }
 

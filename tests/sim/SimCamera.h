@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <list>
 #include <map>
@@ -20,6 +21,12 @@ namespace sim {
 // A simulated camera on its own loopback address: command port 6087 and web port 80.
 class SimCamera {
 public:
+    using Clock = std::chrono::steady_clock;
+    // One connection to the command port: when it was accepted and when it ended (max() while open).
+    struct Connection {
+        Clock::time_point opened;
+        Clock::time_point closed = Clock::time_point::max();
+    };
     using Handler = std::function<void(SimLink& link, const SimPacket& packet, const Bytes& whole)>;
     static constexpr uint16_t kCommandPort = 6087;
     static constexpr uint16_t kWebPort = 80;
@@ -69,6 +76,7 @@ public:
     void setRecording(bool on);  // off for long runs: nothing is kept
     int logins() const;
     int connectionsAccepted() const;
+    std::vector<Connection> connections() const;  // in the order they were accepted
     int openLinks() const;
 
     // Drops every connection and stops listening for downMs, then listens again.
@@ -81,6 +89,8 @@ public:
     bool sleepUnlessStopped(int ms) { return listener_.sleepUnlessStopped(ms); }
     bool stopping() const { return listener_.stopping(); }
     void serve(SimLink& link, const SimPacket& packet, const Bytes& whole);
+    // Called by a link when its connection has ended.
+    void linkClosed(uint64_t linkId);
 
 private:
     void installCoreHandlers();
@@ -114,6 +124,7 @@ private:
     bool recording_ = true;
     int logins_ = 0;
     int accepted_ = 0;
+    std::map<uint64_t, Connection> connections_;  // by link id, which grows with every connection
     std::map<uint8_t, Handler> handlers_;
     uint32_t challengeSeed_;
 

@@ -84,6 +84,7 @@ void SimLink::run() {
         if (r == 0) continue;
         if (!readPackets(pending)) break;
     }
+    camera_.linkClosed(id);
     finished_ = true;
 }
 

@@ -1,16 +1,22 @@
 #include "SimPacket.h"
 
-#include <camwire/ProtocolRecords.h>
-
 namespace sim {
 
-void putU16(Bytes& b, size_t at, uint16_t v) { camwire::putU16(b.data() + at, v); }
+// The simulator's own little-endian codec, written apart from the library's so that a fault in
+// the library's byte order shows against it.
+void putU16(Bytes& b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v & 0xFF);
+    b[at + 1] = uint8_t(v >> 8);
+}
 
-void putU32(Bytes& b, size_t at, uint32_t v) { camwire::putU32(b.data() + at, v); }
+void putU32(Bytes& b, size_t at, uint32_t v) {
+    putU16(b, at, uint16_t(v & 0xFFFF));
+    putU16(b, at + 2, uint16_t(v >> 16));
+}
 
-uint16_t getU16(const uint8_t* p) { return camwire::getU16(p); }
+uint16_t getU16(const uint8_t* p) { return uint16_t(p[0] + 256 * p[1]); }
 
-uint32_t getU32(const uint8_t* p) { return camwire::getU32(p); }
+uint32_t getU32(const uint8_t* p) { return uint32_t(getU16(p)) + (uint32_t(getU16(p + 2)) << 16); }
 
 Bytes makeReply(uint8_t command, uint32_t session, int status, const Bytes& data) {
     Bytes b(14 + (status >= 0 ? 1 : 0));

@@ -42,8 +42,8 @@ public:
     int PTZCtrl(PtzType type, unsigned char speed);
     int ReConnectRemoteServer(const char* ip, unsigned short port);
     int RecvProtocolPacket(unsigned char command, char* data, int length);
-    int SendAndRecvProtocolPacket(unsigned char command, const char* payload, int payloadLength,
-                                  char* data, int length);
+    int SendAndRecvProtocolPacket(unsigned char command, const char* payload, int payloadLength, char* data,
+                                  int length);
     int SendProtocolPacket(unsigned char command, const char* payload, int length);
     int SetLBTactics(int value);
     int SetPTZCurrentPos(short pan, short tilt);
@@ -53,29 +53,35 @@ public:
     void setTimeout(int ms);
 
     // Members in wire-protocol order; users read m_replyStatus after an exchange.
-    char m_sendBuf[camwire::kBufferSize];
-    char m_recvBuf[camwire::kBufferSize];
-    int m_socket;                      // socket descriptor, -1 when none
-    uint32_t m_sessionId;
-    uint32_t m_loginToken;
-    std::atomic<bool> m_bConnected;
-    std::atomic<bool> m_bLoggedIn;
-    camwire::Thread* m_hActiveThread;  // keep-alive thread, null until the first login
-    char m_serverIp[camwire::kMaxAddressText + 1];
-    uint16_t m_serverPort;
-    char m_userName[camwire::kMaxAccountText + 1];
+    //
+    // Threads: the caller's thread runs the calls above; after the first login the keep-alive thread
+    // (ActiveThread) runs one check every period. Both take the exchange lock m_hSocketEvent for every
+    // use of the socket and the buffers, so exchanges never interleave on the wire. Under that lock the
+    // keep-alive thread touches m_sendBuf, m_recvBuf, m_socket, m_sessionId and, when it reconnects,
+    // m_serverIp, m_serverPort, m_userName and m_password. Without the lock it reads and writes only
+    // the atomic flags and counters (m_bConnected, m_bLoggedIn, m_bStopThread, m_activeFailCount,
+    // m_bUpdating, m_replyStatus) and waits on m_hExitEvent.
+    char m_sendBuf[camwire::kBufferSize];           // the packet being sent
+    char m_recvBuf[camwire::kBufferSize];           // the last receive, cleared before each
+    int m_socket;                                   // socket descriptor, -1 when none
+    uint32_t m_sessionId;                           // drawn at each login, sent in every header
+    uint32_t m_loginToken;                          // from the challenge reply; 0 after any other send
+    std::atomic<bool> m_bConnected;                 // a connection is open
+    std::atomic<bool> m_bLoggedIn;                  // the last login was accepted
+    camwire::Thread* m_hActiveThread;               // keep-alive thread, null until the first login
+    char m_serverIp[camwire::kMaxAddressText + 1];  // address of the last connect, for the re-login
+    uint16_t m_serverPort;                          // port of the last connect
+    char m_userName[camwire::kMaxAccountText + 1];  // account of the last login, for the re-login
     char m_password[camwire::kMaxAccountText + 1];
-    camwire::AutoResetEvent* m_hSocketEvent;  // exchange lock
+    camwire::AutoResetEvent* m_hSocketEvent;  // exchange lock, signalled while free
     camwire::AutoResetEvent* m_hExitEvent;    // wakes the keep-alive thread
-    std::atomic<bool> m_bStopThread;
-    std::atomic<int32_t> m_activeFailCount;
-    std::atomic<bool> m_bUpdating;
-    std::atomic<uint8_t> m_replyStatus;
-    int32_t m_updateAckTimeout;
+    std::atomic<bool> m_bStopThread;          // asks the keep-alive thread to end
+    std::atomic<int32_t> m_activeFailCount;   // failed checks not yet made up; over 3 the thread reconnects
+    std::atomic<bool> m_bUpdating;            // an upload runs: the keep-alive thread skips its checks
+    std::atomic<uint8_t> m_replyStatus;       // status byte of the last reply, 3 when idle
+    int32_t m_updateAckTimeout;               // wait for the first chunk's answer, in ms
 
 private:
-    void lock();
-    void unlock();
     void closeSocket();
     void resetSession();
     bool startKeepAlive();
