@@ -12,9 +12,12 @@
 
 namespace {
 
-// No search with an answer ends sooner: each of the two windows sees its last answer only at
-// the next poll, up to one step late, and then waits out its quiet time.
-constexpr int kFloorMs = 2 * (QuietWindow::kQuietMs + QuietWindow::kPollStepMs);
+// A search spends its two quiet windows, and each window sees its last answer only at the next
+// poll, up to one step late. A search whose answers all came before its first polls ends up to
+// that granularity below the floor, so the time over it can be slightly negative.
+constexpr int kWindowsMs = 2 * QuietWindow::kQuietMs;
+constexpr int kGranularityMs = 2 * QuietWindow::kPollStepMs;
+constexpr int kFloorMs = kWindowsMs + kGranularityMs;
 
 // Starts count cameras and times two searches, the first making the search objects and the
 // second reusing them as the window's next search does. False when a camera was not listed
@@ -47,8 +50,8 @@ int main(int argc, char** argv) {
     if (!requirePrivateNetwork()) return 1;
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules("scoutline.discovery.debug=false");
-    std::printf("search_quiet_window: %d ms\n", QuietWindow::kQuietMs);
-    std::printf("search_poll_step: %d ms\n", QuietWindow::kPollStepMs);
+    std::printf("search_quiet_windows: %d ms\n", kWindowsMs);
+    std::printf("search_poll_granularity: %d ms\n", kGranularityMs);
     std::printf("search_floor: %d ms\n", kFloorMs);
     bool ok = true;
     for (int count : {1, 16, 64, 256}) ok = run(count) && ok;
