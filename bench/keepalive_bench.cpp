@@ -115,6 +115,10 @@ int sessionsAlive(std::vector<std::unique_ptr<ProtocolControl>>& sessions) {
     return n;
 }
 
+void closeAll(std::vector<std::unique_ptr<ProtocolControl>>& sessions) {
+    for (auto& session : sessions) session->CleanConnect();
+}
+
 // The parent: logs every session in, leaves them idle and measures. False when a session could
 // not log in or the target was missed.
 bool measureIdle(int toChild, int fromChild) {
@@ -134,6 +138,7 @@ bool measureIdle(int toChild, int fromChild) {
         if (sessions.back()->ConnectRemoteServer(address.c_str(), camwire::kDevicePort) != 0 ||
             sessions.back()->LoginRemoteServer("admin", "sim1234") != 0) {
             std::printf("idle_%d_sessions: login to %s failed\n", kSessions, address.c_str());
+            closeAll(sessions);
             return false;
         }
     }
@@ -146,7 +151,7 @@ bool measureIdle(int toChild, int fromChild) {
     const int threads = threadCount();
     sendByte(toChild, 'e');
     const int alive = sessionsAlive(sessions);
-    for (auto& session : sessions) session->CleanConnect();
+    closeAll(sessions);
 
     const double percent = 100.0 * cpu / wall;
     std::printf("idle_period_%d_sessions: %.1f s\n", kSessions, wall);
