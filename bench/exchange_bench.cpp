@@ -1,10 +1,12 @@
-// Exchanges per second of SendAndRecvProtocolPacket against simulated cameras.
+// Exchanges per second of SendAndRecvProtocolPacket against simulated cameras. Every session
+// connects and logs in first; only the exchanges are timed, from a common start by the clock.
 #include <camwire/ProtocolControl.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,42 +16,84 @@
 
 namespace {
 
-constexpr int kSeconds = 2;
+using Clock = std::chrono::steady_clock;
 
-// Runs exchanges on one session until the deadline; returns their count.
-long exchangeUntil(const std::string& address, std::chrono::steady_clock::time_point deadline) {
+constexpr auto kRunTime = std::chrono::seconds(2);
+
+// Holds every session until all are logged in, then lets them go at one instant.
+class StartGate {
+public:
+    explicit StartGate(int sessions) : m_waiting(sessions) {}
+
+    // Called once by every session, ready or not; returns the common start.
+    Clock::time_point arrive() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (--m_waiting == 0) {
+            m_start = Clock::now();
+            m_open.notify_all();
+        }
+        m_open.wait(lock, [this] { return m_waiting == 0; });
+        return m_start;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_open;
+    int m_waiting;
+    Clock::time_point m_start;
+};
+
+// What one session did inside the timed window; exchanges -1 when it failed.
+struct SessionRun {
+    long exchanges = 0;
+    Clock::time_point start;
+    Clock::time_point end;  // after the last exchange
+};
+
+SessionRun exchangeOn(const std::string& address, StartGate& gate) {
     ProtocolControl session;
-    if (session.ConnectRemoteServer(address.c_str(), 6087) != 0) return -1;
-    if (session.LoginRemoteServer("admin", "sim1234") != 0) return -1;
-    char data[112];
-    long count = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, data, 112) <= 0) {
-            count = -1;
+    const bool ready = session.ConnectRemoteServer(address.c_str(), camwire::kDevicePort) == 0 &&
+                       session.LoginRemoteServer("admin", "sim1234") == 0;
+    SessionRun result;
+    result.start = gate.arrive();
+    result.exchanges = ready ? 0 : -1;
+    char data[camwire::devinfo::size];
+    while (ready && Clock::now() < result.start + kRunTime) {
+        if (session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, data, sizeof data) <= 0) {
+            result.exchanges = -1;
             break;
         }
-        ++count;
+        ++result.exchanges;
     }
+    result.end = Clock::now();
     session.CleanConnect();
-    return count;
+    return result;
 }
 
-void run(int sessions, std::vector<std::unique_ptr<sim::SimCamera>>& cameras) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
-    std::vector<long> counts(sessions);
+// False when a session failed.
+bool run(int sessions, std::vector<std::unique_ptr<sim::SimCamera>>& cameras) {
+    StartGate gate(sessions);
+    std::vector<SessionRun> runs(sessions);
     std::vector<std::thread> threads;
     for (int i = 0; i < sessions; ++i)
-        threads.emplace_back([&, i] { counts[i] = exchangeUntil(cameras[i % cameras.size()]->address(), deadline); });
+        threads.emplace_back([&, i] { runs[i] = exchangeOn(cameras[i % cameras.size()]->address(), gate); });
     for (auto& t : threads) t.join();
     long total = 0;
-    for (long c : counts) {
-        if (c < 0) {
+    Clock::time_point end = runs.front().start;
+    for (const SessionRun& r : runs) {
+        if (r.exchanges < 0) {
             std::printf("exchange_%d_sessions: failed\n", sessions);
-            return;
+            return false;
         }
-        total += c;
+        total += r.exchanges;
+        if (r.end > end) end = r.end;
     }
-    std::printf("exchanges_per_second_%d_sessions: %.0f exchanges/s\n", sessions, double(total) / kSeconds);
+    const double seconds = std::chrono::duration<double>(end - runs.front().start).count();
+    std::printf("exchanges_%d_sessions: %ld exchanges\n", sessions, total);
+    std::printf("exchange_window_%d_sessions: %.3f s\n", sessions, seconds);
+    std::printf("exchanges_per_second_%d_sessions: %.0f exchanges/s\n", sessions, double(total) / seconds);
+    std::fflush(stdout);
+    return true;
 }
 
 }  // namespace
@@ -62,7 +106,6 @@ int main() {
         cameras.back()->setRecording(false);
         if (!cameras.back()->start()) return 1;
     }
-    run(1, cameras);
-    run(64, cameras);
-    return 0;
+    const bool ok = run(1, cameras);
+    return run(64, cameras) && ok ? 0 : 1;
 }

@@ -3,30 +3,21 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <cstdio>
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
 
-#include "DeviceText.h"
-#include "QuietWindow.h"
 #include "BenchCameras.h"
+#include "BenchListing.h"
 #include "BenchNetwork.h"
+#include "QuietWindow.h"
 #include "SearchUtils.h"
 
 namespace {
 
-// No search ends before both quiet windows have passed.
-constexpr int kFloorMs = 2 * QuietWindow::kQuietMs;
-
-// How many of the cameras the list names, each counted once.
-int listed(const QStringList& found, const SearchCameras& cameras) {
-    std::set<std::string> addresses;
-    for (const QString& text : found) addresses.insert(valueOf(text, "IP=").toString().toStdString());
-    int n = 0;
-    for (const auto& camera : cameras) n += int(addresses.count(camera->camera.address()));
-    return n;
-}
+// A search spends its two quiet windows, and each window sees its last answer only at the next
+// poll, up to one step late. A search whose answers all came before its first polls ends up to
+// that granularity below the floor, so the time over it can be slightly negative.
+constexpr int kWindowsMs = 2 * QuietWindow::kQuietMs;
+constexpr int kGranularityMs = 2 * QuietWindow::kPollStepMs;
+constexpr int kFloorMs = kWindowsMs + kGranularityMs;
 
 // Starts count cameras and times two searches, the first making the search objects and the
 // second reusing them as the window's next search does. False when a camera was not listed
@@ -42,10 +33,11 @@ bool run(int count) {
         utils.Search("127.0.0.1", 0);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         const QStringList found = utils.resultList();
-        const int n = listed(found, cameras);
+        const int n = listedOnce(found, cameras);
         std::printf("search_time_%s%d_cameras: %.1f ms\n", kind, count, ms);
+        std::printf("search_over_floor_%s%d_cameras: %.1f ms\n", kind, count, ms - kFloorMs);
         std::printf("search_over_floor_per_camera_%s%d_cameras: %.3f ms\n", kind, count, (ms - kFloorMs) / count);
-        std::printf("search_listed_%s%d_cameras: %d cameras\n", kind, count, n);
+        std::printf("search_listed_once_%s%d_cameras: %d cameras\n", kind, count, n);
         std::fflush(stdout);
         complete = complete && n == count && found.size() == count;
     }
@@ -58,6 +50,8 @@ int main(int argc, char** argv) {
     if (!requirePrivateNetwork()) return 1;
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules("scoutline.discovery.debug=false");
+    std::printf("search_quiet_windows: %d ms\n", kWindowsMs);
+    std::printf("search_poll_granularity: %d ms\n", kGranularityMs);
     std::printf("search_floor: %d ms\n", kFloorMs);
     bool ok = true;
     for (int count : {1, 16, 64, 256}) ok = run(count) && ok;

@@ -1,5 +1,5 @@
 // Wall time of a batch firmware upgrade against simulated cameras, reboot check included,
-// with the product's pauses and probe schedule.
+// with the product's pauses and probe schedule, beside the time the pauses alone take.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -8,18 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "BenchNetwork.h"
 #include "FinishState.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
-#include "BenchNetwork.h"
 #include "SimUploadReceiver.h"
 #include "UpgradeThread.h"
+#include "UpgradeTiming.h"
+#include "UploadFloor.h"
 
 namespace {
 
-constexpr size_t kImageBytes = 4 * 1024 * 1024;
-constexpr int kDownMs = 2000;  // back before the first probe
+constexpr int kMegabyte = 1024 * 1024;
+constexpr UpgradeTiming kTiming{};
+constexpr int kDownMs = 2000;
+static_assert(kDownMs < kTiming.rebootWaitMs, "the first probe finds the camera back");
 const DeviceAccount kAccount{"admin", "bench123"};
+
+// What every job must spend: its start pause, the pauses of the upload and the reboot wait
+// (the first probe succeeds).
+double floorSeconds(size_t imageBytes) {
+    return (kTiming.startPauseMs + uploadFloorMs(imageBytes) + kTiming.rebootWaitMs) / 1000.0;
+}
 
 // Seconds until every job of the batch has reported; negative when one did not succeed.
 double upgradeBatch(int cameraCount, const sim::SimFirmwareFile& firmware) {
@@ -41,7 +51,7 @@ double upgradeBatch(int cameraCount, const sim::SimFirmwareFile& firmware) {
     timer.start();
     for (int i = 0; i < cameraCount; ++i) {
         auto* job = new UpgradeThread(QString::fromStdString(cameras[i]->address()),
-                                      QString::fromStdString(firmware.path()), kAccount);
+                                      QString::fromStdString(firmware.path()), kAccount, kTiming);
         job->setIndex(i);
         QObject::connect(job, &DeviceJob::updateFinishByIndex, &loop, [&](int, int state) {
             allSucceeded = allSucceeded && state == FinishSuccess;
@@ -64,19 +74,26 @@ int main(int argc, char** argv) {
     if (!requirePrivateNetwork()) return 1;
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    sim::SimFirmwareFile firmware(kImageBytes);
-    if (!firmware.ok()) return 1;
-    double single = 0;
-    for (int count : {1, 16, 64}) {
-        const double seconds = upgradeBatch(count, firmware);
-        if (seconds < 0) {
-            std::printf("upgrade_batch_%d_cameras: failed\n", count);
-            return 1;
+    for (int megabytes : {1, 16}) {
+        const size_t imageBytes = size_t(megabytes) * kMegabyte;
+        sim::SimFirmwareFile firmware(imageBytes);
+        if (!firmware.ok()) return 1;
+        const double floor = floorSeconds(imageBytes);
+        std::printf("upgrade_floor_%dMB: %.2f s\n", megabytes, floor);
+        double single = 0;
+        for (int count : {1, 16, 64}) {
+            const double seconds = upgradeBatch(count, firmware);
+            if (seconds < 0) {
+                std::printf("upgrade_batch_%dMB_%d_cameras: failed\n", megabytes, count);
+                return 1;
+            }
+            if (count == 1) single = seconds;
+            std::printf("upgrade_batch_%dMB_%d_cameras: %.2f s\n", megabytes, count, seconds);
+            std::printf("upgrade_over_floor_%dMB_%d_cameras: %.2f s\n", megabytes, count, seconds - floor);
+            if (count > 1)
+                std::printf("upgrade_batch_%dMB_%d_vs_1_camera: %.3f x\n", megabytes, count, seconds / single);
+            std::fflush(stdout);
         }
-        if (count == 1) single = seconds;
-        std::printf("upgrade_batch_%d_cameras: %.2f s\n", count, seconds);
-        if (count > 1) std::printf("upgrade_batch_%d_vs_1_camera: %.3f x\n", count, seconds / single);
-        std::fflush(stdout);
     }
     return 0;
 }

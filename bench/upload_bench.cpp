@@ -13,12 +13,11 @@
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
+#include "UploadFloor.h"
 
 namespace {
 
 constexpr size_t kFileSize = 10 * 1024 * 1024;
-constexpr size_t kChunkData = 39936;
-constexpr int kPauseMs = 30;
 
 struct Camera {
     explicit Camera(int index) : sim(sim::cameraAddress(index)), upload(sim) {
@@ -69,9 +68,8 @@ int main() {
         cameras.push_back(std::make_unique<Camera>(i));
         if (!cameras.back()->sim.start()) return 1;
     }
-    const size_t chunks = (kFileSize + kChunkData - 1) / kChunkData;
-    const double floor = double(chunks * kPauseMs);
-    std::printf("upload_chunks_10MB: %zu chunks\n", chunks);
+    const double floor = uploadFloorMs(kFileSize);
+    std::printf("upload_chunks_10MB: %zu chunks\n", chunksOf(kFileSize));
     std::printf("upload_floor_10MB: %.0f ms\n", floor);
     double single = 0;
     for (int count : {1, 16, 64}) {

@@ -75,7 +75,7 @@ void SimDiscoveryResponder::onDatagram(const Bytes& data, const sockaddr_in& fro
     if (o.toGroup) {
         sendToGroup(answer);
     } else {
-        sendTo(answer, from);
+        sendWithin(answer, from, o.randomDelayMs);
     }
 }
 

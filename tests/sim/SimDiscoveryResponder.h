@@ -16,6 +16,7 @@ struct DiscoveryOptions {
     std::string before;     // text ahead of the service address in XAddrs
     std::string after;      // text after it (a blank and another address, say)
     int delayMs = 0;        // wait before answering
+    int randomDelayMs = 0;  // answer the sender after a random wait of 0 to this, drawn per answer
     bool toGroup = false;   // answer to the group instead of the sender
     bool helloBye = false;  // a Hello and a Bye to the sender ahead of the answer
     bool silent = false;    // answer nothing

@@ -76,6 +76,14 @@ void SimMulticastResponder::sendLater(const Bytes& data, const sockaddr_in& to, 
     pending_.emplace(Clock::now() + std::chrono::milliseconds(delayMs), Pending{data, to});
 }
 
+void SimMulticastResponder::sendWithin(const Bytes& data, const sockaddr_in& to, int maxDelayMs) {
+    if (maxDelayMs <= 0) {
+        sendTo(data, to);
+        return;
+    }
+    sendLater(data, to, std::uniform_int_distribution<int>(0, maxDelayMs)(m_random));
+}
+
 int SimMulticastResponder::msToNextSend() const {
     if (pending_.empty()) return -1;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pending_.begin()->first - Clock::now());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,9 @@ protected:
     void sendToGroup(const Bytes& data);
     // Sends data to to after delayMs without holding up the datagrams in between; from onDatagram.
     void sendLater(const Bytes& data, const sockaddr_in& to, int delayMs);
+    // Sends data to to at once or, with maxDelayMs > 0, after a random wait of 0 to maxDelayMs
+    // drawn for this answer alone (as sendLater); from onDatagram.
+    void sendWithin(const Bytes& data, const sockaddr_in& to, int maxDelayMs);
     // False when the responder stops during the wait.
     bool sleepUnlessStopped(int ms);
     static std::string textOf(const sockaddr_in& from);
@@ -57,6 +61,7 @@ private:
     int wake_ = -1;
     std::atomic<bool> stopping_{false};
     std::multimap<Clock::time_point, Pending> pending_;  // the responder's thread only
+    std::minstd_rand m_random{std::random_device{}()};   // the responder's thread only
     std::thread thread_;
 };
 

@@ -88,7 +88,7 @@ void SimTextSearchResponder::send(const Bytes& answer, const sockaddr_in& to, co
         if (o.toGroup) {
             sendToGroup(answer);
         } else {
-            sendTo(answer, to);
+            sendWithin(answer, to, o.randomDelayMs);
         }
         std::lock_guard<std::mutex> guard(mutex_);
         ++answers_;

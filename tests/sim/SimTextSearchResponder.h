@@ -11,6 +11,7 @@ namespace sim {
 // How a simulated camera answers text-search requests.
 struct TextSearchOptions {
     int delayMs = 0;             // wait before answering
+    int randomDelayMs = 0;       // answer the sender after a random wait of 0 to this, drawn per answer
     bool wrongCSeq = false;      // echo the sequence number plus one
     bool singleBlank = false;    // one blank between "1.0" and "200" in the status line
     bool foreignClient = false;  // echo another client identifier
