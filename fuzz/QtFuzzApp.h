@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include "FuzzGuard.h"
+
 inline void startQuietQt() {
     static int argc = 1;
     static char name[] = "fuzz";
@@ -11,3 +13,11 @@ inline void startQuietQt() {
     static QCoreApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
+
+// The libFuzzer start-up of a target on Qt: inside the private namespace, with Qt quiet.
+#define SCOUTLINE_FUZZ_QT_TARGET()                      \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+        requirePrivateNetwork();                         \
+        startQuietQt();                                  \
+        return 0;                                        \
+    }

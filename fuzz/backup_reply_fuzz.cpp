@@ -58,11 +58,7 @@ void serveBackup(int fd, const std::vector<FuzzRecord>& records) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    requirePrivateNetwork();
-    startQuietQt();
-    return 0;
-}
+SCOUTLINE_FUZZ_QT_TARGET()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CameraPeer camera("127.0.0.2", camwire::kDevicePort);

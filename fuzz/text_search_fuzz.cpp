@@ -26,11 +26,7 @@ void replaceAll(QByteArray& bytes, const QByteArray& from, const QByteArray& to)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    requirePrivateNetwork();
-    startQuietQt();
-    return 0;
-}
+SCOUTLINE_FUZZ_QT_TARGET()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A search of its own per input: the texts it collects grow with every datagram.

@@ -26,11 +26,7 @@ QString textOf(const std::vector<FuzzRecord>& records, size_t i) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    requirePrivateNetwork();
-    startQuietQt();
-    return 0;
-}
+SCOUTLINE_FUZZ_QT_TARGET()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CameraPeer camera("127.0.0.2", camwire::kDevicePort);

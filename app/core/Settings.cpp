@@ -35,31 +35,31 @@ int wireLength(Settings::Secret which, const QString& value) {
 }  // namespace
 
 Settings::Settings()
-    : store_(new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scoutline"),
+    : m_store(new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scoutline"),
                            QStringLiteral("scoutline"))),
-      ownKeyring_(new DesktopKeyring),
-      keyring_(ownKeyring_.get()) {}
+      m_ownKeyring(new DesktopKeyring),
+      m_keyring(m_ownKeyring.get()) {}
 
 Settings::Settings(const QString& iniPath, Keyring* keyring)
-    : store_(new QSettings(iniPath, QSettings::IniFormat)), keyring_(keyring) {}
+    : m_store(new QSettings(iniPath, QSettings::IniFormat)), m_keyring(keyring) {}
 
 Settings::~Settings() = default;
 
-QString Settings::deviceUser() const { return store_->value(kDeviceUserKey, kDefaultUser).toString(); }
+QString Settings::deviceUser() const { return m_store->value(kDeviceUserKey, kDefaultUser).toString(); }
 
-void Settings::setDeviceUser(const QString& user) { store_->setValue(kDeviceUserKey, user); }
+void Settings::setDeviceUser(const QString& user) { m_store->setValue(kDeviceUserKey, user); }
 
-QString Settings::onvifUser() const { return store_->value(kOnvifUserKey, kDefaultUser).toString(); }
+QString Settings::onvifUser() const { return m_store->value(kOnvifUserKey, kDefaultUser).toString(); }
 
-void Settings::setOnvifUser(const QString& user) { store_->setValue(kOnvifUserKey, user); }
+void Settings::setOnvifUser(const QString& user) { m_store->setValue(kOnvifUserKey, user); }
 
-QString Settings::logoUrl() const { return store_->value(kLogoUrlKey).toString(); }
+QString Settings::logoUrl() const { return m_store->value(kLogoUrlKey).toString(); }
 
-void Settings::setLogoUrl(const QString& url) { store_->setValue(kLogoUrlKey, url); }
+void Settings::setLogoUrl(const QString& url) { m_store->setValue(kLogoUrlKey, url); }
 
 bool Settings::password(Secret which, QString* value, QString* error) {
-    auto known = known_.constFind(which);
-    if (known != known_.constEnd()) {
+    auto known = m_known.constFind(which);
+    if (known != m_known.constEnd()) {
         *value = *known;
         return true;
     }
@@ -68,7 +68,7 @@ bool Settings::password(Secret which, QString* value, QString* error) {
         if (error) *error = reason;
         return false;
     }
-    known_.insert(which, found);
+    m_known.insert(which, found);
     *value = found;
     return true;
 }
@@ -79,7 +79,7 @@ bool Settings::lookUp(Secret which, QString* value, QString* error) {
     if (qEnvironmentVariableIsSet(kind.environment)) {
         *value = qEnvironmentVariable(kind.environment);
         source = tr("the environment variable %1").arg(QLatin1String(kind.environment));
-    } else if (keyring_ && keyring_->available() && keyring_->read(QLatin1String(kind.keyringKey), value)) {
+    } else if (m_keyring && m_keyring->available() && m_keyring->read(QLatin1String(kind.keyringKey), value)) {
         source = tr("the keyring");
     } else {
         return false;
@@ -97,20 +97,20 @@ bool Settings::setPassword(Secret which, const QString& value, QString* error) {
         *error = reason;
         return false;
     }
-    known_.insert(which, value);
+    m_known.insert(which, value);
     return true;
 }
 
 bool Settings::rememberPassword(Secret which, const QString& value, QString* error) {
     if (!setPassword(which, value, error)) return false;
-    if (!keyring_) {
+    if (!m_keyring) {
         *error = tr("No keyring is available.");
         return false;
     }
-    return keyring_->write(QLatin1String(kindOf(which).keyringKey), value, error);
+    return m_keyring->write(QLatin1String(kindOf(which).keyringKey), value, error);
 }
 
-bool Settings::keyringAvailable() const { return keyring_ && keyring_->available(); }
+bool Settings::keyringAvailable() const { return m_keyring && m_keyring->available(); }
 
 int Settings::maxPasswordLength(Secret which) { return kindOf(which).limit; }
 

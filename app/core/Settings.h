@@ -46,8 +46,8 @@ public:
 private:
     bool lookUp(Secret which, QString* value, QString* error);
 
-    std::unique_ptr<QSettings> store_;
-    std::unique_ptr<Keyring> ownKeyring_;
-    Keyring* keyring_;
-    QHash<int, QString> known_;  // passwords of this run
+    std::unique_ptr<QSettings> m_store;
+    std::unique_ptr<Keyring> m_ownKeyring;
+    Keyring* m_keyring;
+    QHash<int, QString> m_known;  // passwords of this run
 };

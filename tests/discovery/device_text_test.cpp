@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QtTest>
-#include <cstdio>
-#include <string>
 
 #include "ClientId.h"
 #include "DeviceText.h"
@@ -152,11 +150,7 @@ void DeviceTextTest::fillsSelectorWithLoopback() {
 }
 
 int main(int argc, char** argv) {
-    std::string why;
-    if (!sim::inPrivateNetwork(&why)) {
-        std::fprintf(stderr, "refusing to run: %s\n", why.c_str());
-        return 1;
-    }
+    if (!sim::requirePrivateNetwork()) return 1;
     QApplication app(argc, argv);
     DeviceTextTest test;
     return QTest::qExec(&test, argc, argv);

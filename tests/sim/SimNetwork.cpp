@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -55,6 +56,13 @@ bool inPrivateNetwork(std::string* why) {
         return false;
     }
     return true;
+}
+
+bool requirePrivateNetwork(const char* refusal) {
+    std::string why;
+    if (inPrivateNetwork(&why)) return true;
+    std::fprintf(stderr, "%s: %s\n", refusal, why.c_str());
+    return false;
 }
 
 }  // namespace sim

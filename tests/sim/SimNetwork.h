@@ -19,4 +19,7 @@ int boundSocket(int type, const sockaddr_in& at);
 // True when this process runs in the tests' private network namespace (only lo).
 bool inPrivateNetwork(std::string* why = nullptr);
 
+// The same check for a program's start: otherwise "<refusal>: <why>" on standard error and false.
+bool requirePrivateNetwork(const char* refusal = "refusing to run");
+
 }  // namespace sim

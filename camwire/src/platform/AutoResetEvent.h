@@ -17,9 +17,9 @@ public:
     bool waitFor(int ms);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable cond_;
-    bool signalled_;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_signalled;
 };
 
 }  // namespace camwire

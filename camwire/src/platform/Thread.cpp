@@ -8,7 +8,7 @@ Thread::~Thread() { join(); }
 
 bool Thread::start(Procedure procedure, void* argument) {
     try {
-        thread_ = std::thread([procedure, argument] { procedure(argument); });
+        m_thread = std::thread([procedure, argument] { procedure(argument); });
     } catch (const std::system_error&) {
         return false;
     }
@@ -16,7 +16,7 @@ bool Thread::start(Procedure procedure, void* argument) {
 }
 
 void Thread::join() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
 }
 
 }  // namespace camwire

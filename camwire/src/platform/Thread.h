@@ -12,11 +12,11 @@ public:
     using Procedure = int (*)(void*);
     ~Thread() override;
     bool start(Procedure procedure, void* argument);
-    bool running() const { return thread_.joinable(); }
+    bool running() const { return m_thread.joinable(); }
     void join();
 
 private:
-    std::thread thread_;
+    std::thread m_thread;
 };
 
 }  // namespace camwire
