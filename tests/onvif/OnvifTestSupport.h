@@ -2,10 +2,10 @@
 // Shared parts of the ONVIF client tests: the client's diagnostics, short waits, simulated devices.
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "LineCollector.h"
 #include "OnvifTiming.h"
 #include "OnvifTrace.h"
 #include "SimNetwork.h"
@@ -18,41 +18,13 @@ constexpr const char* kOnvifPassword = "onvif-sim";
 constexpr const char* kLocalAddress = "127.0.0.1";
 
 // Collects the client's diagnostic lines for the lifetime of the object.
-class OnvifTraceCapture {
+class OnvifTraceCapture : public LineCollector<OnvifTraceCapture> {
 public:
     OnvifTraceCapture() {
         clear();
-        onvif_set_trace_sink(&OnvifTraceCapture::sink);
+        onvif_set_trace_sink(&OnvifTraceCapture::add);
     }
     ~OnvifTraceCapture() { onvif_set_trace_sink(nullptr); }
-
-    static std::vector<std::string> lines() {
-        std::lock_guard<std::mutex> guard(mutex());
-        return store();
-    }
-    static bool has(const std::string& line) {
-        for (const std::string& l : lines())
-            if (l == line) return true;
-        return false;
-    }
-    static void clear() {
-        std::lock_guard<std::mutex> guard(mutex());
-        store().clear();
-    }
-
-private:
-    static void sink(const char* line) {
-        std::lock_guard<std::mutex> guard(mutex());
-        store().emplace_back(line);
-    }
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string>& store() {
-        static std::vector<std::string> s;
-        return s;
-    }
 };
 
 // Waits short enough for a suite: 300 ms after the last reply instead of 2 s, 1 s per call.
