@@ -82,19 +82,19 @@ bool CameraPeer::waitForJob() {
     return !m_stopping;
 }
 
-// A connection that is already queued when the job ends is still served.
+// Connections that are already queued when the job ends are still served.
 void CameraPeer::serveOne() {
-    pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-    while (::poll(fds, 2, -1) < 0) {
-    }
-    if (fds[0].revents & POLLIN) {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0) {
-            const int on = 1;  // every answer goes out at once
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            m_serve(fd);
-            ::close(fd);
+    for (;;) {
+        pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        while (::poll(fds, 2, -1) < 0) {
         }
+        if (!(fds[0].revents & POLLIN)) break;
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        const int on = 1;  // every answer goes out at once
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        m_serve(fd);
+        ::close(fd);
     }
     std::unique_lock<std::mutex> lock(m_mutex);
     m_cond.wait(lock, [this] { return m_ending; });
@@ -111,6 +111,10 @@ bool CameraPeer::readExactly(int fd, void* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::recv(fd, bytes, size, 0);
         if (n <= 0) return false;
+        // Acknowledge at once: a client's second small write would otherwise wait for the
+        // delayed acknowledgement of its first.
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         bytes += n;
         size -= static_cast<size_t>(n);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The camera side of a fuzz target: a TCP listener on a loopback address and a thread of its own
-// (a plain POSIX thread, which MemorySanitizer follows) that serves one connection per input.
+// (a plain POSIX thread, which MemorySanitizer follows) that serves the connections of one input.
 
 #include <pthread.h>
 
@@ -22,10 +22,10 @@ public:
     CameraPeer& operator=(const CameraPeer&) = delete;
 
     uint16_t port() const { return m_port; }
-    // The next connection that comes is served by serve on the peer's thread.
+    // Every connection that comes until end() is served by serve on the peer's thread, in turn.
     void begin(Serve serve);
-    // Call once the client side has closed: waits until that connection is served, or drops the
-    // job when no connection came.
+    // Call once the client side has closed its last connection: waits until every connection
+    // is served.
     void end();
 
     static bool readExactly(int fd, void* data, size_t size);

@@ -46,13 +46,13 @@ void serveBackup(int fd, const std::vector<FuzzRecord>& records) {
         std::vector<char> reply;
         do {
             if (records[next].tag & kCloseFlag) return;
-            if (!reply.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!reply.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (!CameraPeer::writeAll(fd, records[next].data)) return;
             reply.insert(reply.end(), records[next].data.begin(), records[next].data.end());
             ++next;
         } while (next < records.size() && (records[next].tag & kFollowsFlag));
-        // A client left waiting for the rest would wait out its limit.
-        if (wantsMore(reply)) return;
+        // A client left waiting for the rest, or for any answer, would wait out its limit.
+        if (reply.empty() || wantsMore(reply)) return;
     }
 }
 
