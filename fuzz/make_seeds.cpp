@@ -19,12 +19,16 @@
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
 #include "Md5.h"
+#include "OnvifContext.h"
+#include "OnvifFuzzCall.h"
 #include "OnvifTool.h"
 #include "QzSearch.h"
 #include "SeedClientId.h"
 #include "SimFirmwareBackup.h"
+#include "SimOnvifCamera.h"
 #include "SimSearchCamera.h"
 #include "camwire/ProtocolRecords.h"
+#include "stdsoap2.h"
 
 namespace {
 
@@ -256,6 +260,64 @@ void backupSeeds(sim::SimCamera& camera) {
     }
 }
 
+// What the ONVIF client receives, one record per connection, through hooks on its context.
+namespace onvifrecorder {
+
+std::vector<FuzzRecord>* g_records = nullptr;
+SOAP_SOCKET (*g_open)(struct soap*, const char*, const char*, int) = nullptr;
+size_t (*g_recv)(struct soap*, char*, size_t) = nullptr;
+
+SOAP_SOCKET open(struct soap* ctx, const char* endpoint, const char* host, int port) {
+    g_records->push_back(record(0, Bytes()));
+    return g_open(ctx, endpoint, host, port);
+}
+
+size_t recv(struct soap* ctx, char* buffer, size_t size) {
+    const size_t n = g_recv(ctx, buffer, size);
+    g_records->back().data.insert(g_records->back().data.end(), buffer, buffer + n);
+    return n;
+}
+
+void install(struct soap* ctx) {
+    g_open = ctx->fopen;
+    g_recv = ctx->frecv;
+    ctx->fopen = open;
+    ctx->frecv = recv;
+}
+
+}  // namespace onvifrecorder
+
+void onvifSeeds() {
+    struct Variant {
+        const char* name;
+        uint8_t call;
+        const char* operation;  // answered as answer says; null: every answer normal
+        sim::SimOnvifAnswer answer;
+    };
+    sim::SimOnvifCamera camera(kOnvifFuzzDevice);
+    if (!camera.start()) return;
+    camera.device.setAccount(kOnvifFuzzUser, kOnvifFuzzPassword);
+    for (const Variant& v : {Variant{"information", 0, nullptr, {}}, Variant{"interfaces", 1, nullptr, {}},
+                             Variant{"gateway", 2, nullptr, {}}, Variant{"dns", 3, nullptr, {}},
+                             Variant{"stream-uris", 4, nullptr, {}},
+                             Variant{"refused", 0, "GetDeviceInformation", sim::SimOnvifAnswer::Refuse},
+                             Variant{"receiver-fault", 1, "GetNetworkInterfaces", sim::SimOnvifAnswer::Fault},
+                             Variant{"empty", 4, "GetProfiles", sim::SimOnvifAnswer::Empty}}) {
+        if (v.operation) camera.device.setAnswer(v.operation, v.answer);
+        std::vector<FuzzRecord> records;
+        onvifrecorder::g_records = &records;
+        OnvifContext context;
+        OnvifFuzzCall::prepare(context.get(), 1000);
+        onvifrecorder::install(context.get());
+        OnvifFuzzCall::run(context.get(), v.call, 1000);
+        if (v.operation) camera.device.setAnswer(v.operation, sim::SimOnvifAnswer::Normal);
+        if (records.empty()) continue;
+        records.front().tag = v.call;
+        writeSeed("onvif_reply", v.name, records);
+    }
+    camera.stop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,5 +336,6 @@ int main(int argc, char** argv) {
     textSearchSeeds(camera);
     backupSeeds(camera.camera);
     camera.stop();
+    onvifSeeds();
     return 0;
 }
