@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "LineCollector.h"
 #include "SessionFixture.h"
 #include "SimPtzResponder.h"
 
@@ -19,35 +19,14 @@ using Clock = std::chrono::steady_clock;
 const std::string kFailureAlert = "\xCD\xA8\xD0\xC5\xCA\xA7\xB0\xDC";
 
 // Alerts shown through the library's handler.
-struct Alerts {
-    static void record(const char* text) {
-        std::lock_guard<std::mutex> guard(mutex());
-        texts().emplace_back(text);
-    }
-    static std::vector<std::string> all() {
-        std::lock_guard<std::mutex> guard(mutex());
-        return texts();
-    }
-    static void clear() {
-        std::lock_guard<std::mutex> guard(mutex());
-        texts().clear();
-    }
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string>& texts() {
-        static std::vector<std::string> t;
-        return t;
-    }
-};
+struct Alerts : LineCollector<Alerts> {};
 
 class Ptz : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
         Alerts::clear();
-        camwire::setAlertHandler(&Alerts::record);
+        camwire::setAlertHandler(&Alerts::add);
     }
     void TearDown() override {
         camwire::setAlertHandler(nullptr);
@@ -96,7 +75,7 @@ TEST_P(Movement, TextPacketAndPrintedType) {
     const auto packets = ptz.packets(c.command);
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0], textPacket(c.command, c.text));
-    EXPECT_TRUE(Alerts::all().empty());
+    EXPECT_TRUE(Alerts::lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, Movement,
@@ -165,7 +144,7 @@ TEST_F(Ptz, PositionIsReadOnlyWithStatusOne) {
     EXPECT_EQ(pan, 0);
     EXPECT_EQ(tilt, 0);
     EXPECT_TRUE(session.m_bConnected);
-    EXPECT_TRUE(Alerts::all().empty());
+    EXPECT_TRUE(Alerts::lines().empty());
 }
 
 TEST_F(Ptz, PositionOnAConnectionTheCameraClosedReadsZero) {
@@ -179,7 +158,7 @@ TEST_F(Ptz, PositionOnAConnectionTheCameraClosedReadsZero) {
     EXPECT_EQ(pan, 0);
     EXPECT_EQ(tilt, 0);
     EXPECT_EQ(out, "");
-    EXPECT_TRUE(Alerts::all().empty());
+    EXPECT_TRUE(Alerts::lines().empty());
 }
 
 TEST_F(Ptz, TacticsPacketCarriesTheValue) {
@@ -226,14 +205,14 @@ TEST_P(Failures, LineAlertAndDisconnectedSession) {
     std::string out = printed([&] { result = c.call(session); });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(out, c.line);
-    EXPECT_EQ(Alerts::all(), c.alert ? std::vector<std::string>{kFailureAlert} : std::vector<std::string>());
+    EXPECT_EQ(Alerts::lines(), c.alert ? std::vector<std::string>{kFailureAlert} : std::vector<std::string>());
     EXPECT_EQ(g_pan, c.positionCleared ? 0 : 7);
     EXPECT_FALSE(session.m_bConnected);
 
     out = printed([&] { result = c.call(session); });
     EXPECT_EQ(result, -1) << "the next call finds the session closed";
     EXPECT_EQ(out, "");
-    EXPECT_EQ(Alerts::all().size(), c.alert ? 1u : 0u);
+    EXPECT_EQ(Alerts::lines().size(), c.alert ? 1u : 0u);
 }
 
 int move(ProtocolControl& s) { return s.PTZCtrl(PtzStop, 1); }
@@ -282,7 +261,7 @@ TEST_F(Ptz, NothingWithoutAConnection) {
     });
     EXPECT_EQ(out, "");
     EXPECT_EQ(pan, 7);
-    EXPECT_TRUE(Alerts::all().empty());
+    EXPECT_TRUE(Alerts::lines().empty());
     EXPECT_TRUE(TraceCapture::lines().empty());
 }
 

@@ -250,22 +250,22 @@ class SilentListener {
 public:
     explicit SilentListener(const char* address) {
         const sockaddr_in at = sim::endpoint(address, 6087);
-        fd_ = sim::boundSocket(SOCK_STREAM, at);
-        ::listen(fd_, 0);
-        for (int& c : fill_) {
+        m_fd = sim::boundSocket(SOCK_STREAM, at);
+        ::listen(m_fd, 0);
+        for (int& c : m_fill) {
             c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             ::connect(c, reinterpret_cast<const sockaddr*>(&at), sizeof at);
         }
         usleep(100000);
     }
     ~SilentListener() {
-        for (int c : fill_) ::close(c);
-        ::close(fd_);
+        for (int c : m_fill) ::close(c);
+        ::close(m_fd);
     }
 
 private:
-    int fd_;
-    int fill_[4];
+    int m_fd;
+    int m_fill[4];
 };
 
 TEST_F(Session, ConnectGivesUpAfterFiveSeconds) {

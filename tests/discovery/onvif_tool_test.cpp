@@ -62,7 +62,7 @@ class OnvifToolTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup() { cameras_.clear(); }
+    void cleanup() { m_cameras.clear(); }
     void probeTexts_data();
     void probeTexts();
     void extractBetween_data();
@@ -77,7 +77,7 @@ private slots:
 private:
     Camera& addCamera(const std::string& address, const std::string& name, sim::DiscoveryOptions options = {},
                       bool commandPort = true);
-    std::vector<Camera> cameras_;
+    std::vector<Camera> m_cameras;
 };
 
 void OnvifToolTest::initTestCase() { QLoggingCategory::setFilterRules("scoutline.discovery.debug=false"); }
@@ -92,8 +92,8 @@ Camera& OnvifToolTest::addCamera(const std::string& address, const std::string& 
     }
     c.responder = std::make_unique<sim::SimDiscoveryResponder>(address, options);
     if (!c.responder->start()) qFatal("responder %s does not start", address.c_str());
-    cameras_.push_back(std::move(c));
-    return cameras_.back();
+    m_cameras.push_back(std::move(c));
+    return m_cameras.back();
 }
 
 void OnvifToolTest::probeTexts_data() {
@@ -280,18 +280,18 @@ void OnvifToolTest::searchListsEveryAnsweringDeviceOnce() {
     QCOMPARE(sortedFound, sortedExpected);
     QVERIFY(found.indexOf(makeDeviceText("127.0.0.20", "Twenty")) < found.indexOf(makeDeviceText("127.0.0.2", "Two")));
 
-    for (const Camera& c : cameras_) {
+    for (const Camera& c : m_cameras) {
         QCOMPARE(c.responder->probes(), (std::vector<std::string>{OnvifTool::kProbeDevice, OnvifTool::kProbeNetwork}));
     }
     // Both Probes answered: queried twice, listed once. Unrecognised answers are not queried.
-    QCOMPARE(cameras_[0].camera->countReceived(CmdGetDeviceInfo), 2);
-    QCOMPARE(cameras_[9].camera->countReceived(CmdGetDeviceInfo), 2);
-    QCOMPARE(cameras_[3].camera->countReceived(CmdGetDeviceInfo), 0);
-    QCOMPARE(cameras_[4].camera->countReceived(CmdGetDeviceInfo), 0);
-    QCOMPARE(cameras_[12].camera->countReceived(CmdGetDeviceInfo), 0);
+    QCOMPARE(m_cameras[0].camera->countReceived(CmdGetDeviceInfo), 2);
+    QCOMPARE(m_cameras[9].camera->countReceived(CmdGetDeviceInfo), 2);
+    QCOMPARE(m_cameras[3].camera->countReceived(CmdGetDeviceInfo), 0);
+    QCOMPARE(m_cameras[4].camera->countReceived(CmdGetDeviceInfo), 0);
+    QCOMPARE(m_cameras[12].camera->countReceived(CmdGetDeviceInfo), 0);
 
     // A second search on the same object starts a new list.
-    cameras_[0].camera->stop();
+    m_cameras[0].camera->stop();
     QVERIFY(tool.search());
     QCOMPARE(tool.resultList().size(), found.size() - 1);
     QVERIFY(!listsAddress(tool.resultList(), "127.0.0.20"));

@@ -27,7 +27,7 @@ class QzSearchTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup() { cameras_.clear(); }
+    void cleanup() { m_cameras.clear(); }
     void requestBytes();
     void inversionRoundTrip();
     void extractField_data();
@@ -41,16 +41,16 @@ private slots:
 private:
     sim::SimTextSearchResponder& addCamera(const std::string& address, const std::string& name,
                                            sim::TextSearchOptions options = {});
-    std::vector<std::unique_ptr<sim::SimTextSearchResponder>> cameras_;
+    std::vector<std::unique_ptr<sim::SimTextSearchResponder>> m_cameras;
 };
 
 void QzSearchTest::initTestCase() { QLoggingCategory::setFilterRules("scoutline.discovery.debug=false"); }
 
 sim::SimTextSearchResponder& QzSearchTest::addCamera(const std::string& address, const std::string& name,
                                                      sim::TextSearchOptions options) {
-    cameras_.push_back(std::make_unique<sim::SimTextSearchResponder>(address, name, options));
-    if (!cameras_.back()->start()) qFatal("responder %s does not start", address.c_str());
-    return *cameras_.back();
+    m_cameras.push_back(std::make_unique<sim::SimTextSearchResponder>(address, name, options));
+    if (!m_cameras.back()->start()) qFatal("responder %s does not start", address.c_str());
+    return *m_cameras.back();
 }
 
 void QzSearchTest::requestBytes() {
@@ -179,7 +179,7 @@ void QzSearchTest::searchKeepsCheckedReplies() {
         options.*camera.fault = true;
         addCamera(camera.address, camera.name, options);
     }
-    const sim::SimTextSearchResponder& late = *cameras_[6];
+    const sim::SimTextSearchResponder& late = *m_cameras[6];
 
     QzSearch search(kLocal);
     for (int round = 1; round <= 2; ++round) {
@@ -193,7 +193,7 @@ void QzSearchTest::searchKeepsCheckedReplies() {
         QCOMPARE(zero.size(), 1);
         QVERIFY(zero[0].contains(QChar(0) + QString("Tail=after zero\r\n")));  // kept whole, past the zero byte
         QCOMPARE(found.filter("Platform-Message=NoIp\r\n").size(), 1);
-        for (const auto& camera : cameras_) {
+        for (const auto& camera : m_cameras) {
             const auto requests = camera->requests();
             QCOMPARE(int(requests.size()), round);
             QCOMPARE(requests.back().from, std::string("127.0.0.1:8010"));

@@ -41,54 +41,54 @@ private:
     sim::SimTextSearchResponder& addTextOnly(const std::string& address, const std::string& platform,
                                              sim::TextSearchOptions options = {});
 
-    QThread* thread_ = nullptr;
-    SearchUtils* utils_ = nullptr;
-    std::vector<std::unique_ptr<sim::SimSearchCamera>> both_;
-    std::vector<std::unique_ptr<sim::SimTextSearchResponder>> textOnly_;
+    QThread* m_thread = nullptr;
+    SearchUtils* m_utils = nullptr;
+    std::vector<std::unique_ptr<sim::SimSearchCamera>> m_both;
+    std::vector<std::unique_ptr<sim::SimTextSearchResponder>> m_textOnly;
 };
 
 void SearchUtilsTest::initTestCase() { QLoggingCategory::setFilterRules("scoutline.discovery.debug=false"); }
 
 // As the window does it: a coordinator without parent, moved to a thread of its own.
 void SearchUtilsTest::init() {
-    utils_ = new SearchUtils(nullptr);
-    thread_ = new QThread;
-    utils_->moveToThread(thread_);
-    connect(this, &SearchUtilsTest::search, utils_, &SearchUtils::Search);
-    connect(utils_, &SearchUtils::done, this, &SearchUtilsTest::searched);  // queued to this thread
-    thread_->start();
+    m_utils = new SearchUtils(nullptr);
+    m_thread = new QThread;
+    m_utils->moveToThread(m_thread);
+    connect(this, &SearchUtilsTest::search, m_utils, &SearchUtils::Search);
+    connect(m_utils, &SearchUtils::done, this, &SearchUtilsTest::searched);  // queued to this thread
+    m_thread->start();
 }
 
 // The coordinator goes first, while its thread runs; the search objects end with the thread.
 void SearchUtilsTest::cleanup() {
-    delete utils_;
-    thread_->quit();
-    QVERIFY(thread_->wait(10000));
-    delete thread_;
+    delete m_utils;
+    m_thread->quit();
+    QVERIFY(m_thread->wait(10000));
+    delete m_thread;
     QVERIFY(udpPortFree("127.0.0.1", 8010));
-    both_.clear();
-    textOnly_.clear();
+    m_both.clear();
+    m_textOnly.clear();
 }
 
 QStringList SearchUtilsTest::runSearch(const QString& ip) {
     QSignalSpy done(this, &SearchUtilsTest::searched);
     emit search(ip, 0);
     if (!done.wait(kSearchWaitMs) || done.count() != 1) return {"no done()"};
-    return utils_->resultList();
+    return m_utils->resultList();
 }
 
 sim::SimSearchCamera& SearchUtilsTest::addBoth(const std::string& address, const std::string& name,
                                                const std::string& platform) {
-    both_.push_back(std::make_unique<sim::SimSearchCamera>(address, name, platform));
-    if (!both_.back()->start()) qFatal("camera %s does not start", address.c_str());
-    return *both_.back();
+    m_both.push_back(std::make_unique<sim::SimSearchCamera>(address, name, platform));
+    if (!m_both.back()->start()) qFatal("camera %s does not start", address.c_str());
+    return *m_both.back();
 }
 
 sim::SimTextSearchResponder& SearchUtilsTest::addTextOnly(const std::string& address, const std::string& platform,
                                                           sim::TextSearchOptions options) {
-    textOnly_.push_back(std::make_unique<sim::SimTextSearchResponder>(address, platform, options));
-    if (!textOnly_.back()->start()) qFatal("responder %s does not start", address.c_str());
-    return *textOnly_.back();
+    m_textOnly.push_back(std::make_unique<sim::SimTextSearchResponder>(address, platform, options));
+    if (!m_textOnly.back()->start()) qFatal("responder %s does not start", address.c_str());
+    return *m_textOnly.back();
 }
 
 void SearchUtilsTest::listsEveryCameraOnce_data() {
@@ -123,7 +123,7 @@ void SearchUtilsTest::listsEveryCameraOnce() {
     expectedLast.sort();
     QCOMPARE(first, expectedFirst);
     QCOMPARE(last, expectedLast);
-    for (const auto& camera : both_) QCOMPARE(int(camera->textSearch.requests().size()), 1);
+    for (const auto& camera : m_both) QCOMPARE(int(camera->textSearch.requests().size()), 1);
 }
 
 // Guards the sound merge against two edges of the substring rule: an address that is a prefix of a listed
@@ -145,7 +145,7 @@ void SearchUtilsTest::mergesByExactAddress() {
     QCOMPARE(found[2], makeDeviceText("127.0.0.2", "Two"));
     QCOMPARE(valueOf(found[2], "MASK=").toString(), QString(" "));  // the reply's MASK is not taken
     QCOMPARE(valueOf(found[2], "MAC=").toString(), QString());
-    QCOMPARE(textOnly_[0]->answersSent(), 2);
+    QCOMPARE(m_textOnly[0]->answersSent(), 2);
 }
 
 void SearchUtilsTest::reusesObjectsPerAddress() {

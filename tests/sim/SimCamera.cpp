@@ -48,71 +48,71 @@ Bytes expectedDigest(const std::string& user, const std::array<uint8_t, 8>& chal
 }  // namespace
 
 SimCamera::SimCamera(std::string address, uint16_t commandPort, uint16_t webPort)
-    : address_(std::move(address)), deviceInfo_(112), networkRecord_(47), listener_(address_) {
-    challengeSeed_ = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    : m_address(std::move(address)), m_deviceInfo(112), m_networkRecord(47), m_listener(m_address) {
+    m_challengeSeed = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     in_addr ip{};
-    inet_pton(AF_INET, address_.c_str(), &ip);
-    std::memcpy(networkRecord_.data(), &ip, 4);
-    putText(networkRecord_, 20, 18, "00:11:22:33:44:55");
-    putText(deviceInfo_, 0, 32, "SimCam");
-    putText(deviceInfo_, 32, 16, "SN" + address_);
-    putText(deviceInfo_, 96, 16, "V1.0.0");
+    inet_pton(AF_INET, m_address.c_str(), &ip);
+    std::memcpy(m_networkRecord.data(), &ip, 4);
+    putText(m_networkRecord, 20, 18, "00:11:22:33:44:55");
+    putText(m_deviceInfo, 0, 32, "SimCam");
+    putText(m_deviceInfo, 32, 16, "SN" + m_address);
+    putText(m_deviceInfo, 96, 16, "V1.0.0");
     installCoreHandlers();
-    listener_.addPort(commandPort, [this](int fd) { acceptCommandLink(fd); });
+    m_listener.addPort(commandPort, [this](int fd) { acceptCommandLink(fd); });
     // The web port only answers connection attempts: the reboot check.
-    if (webPort) listener_.addPort(webPort, [](int fd) { ::close(fd); });
-    listener_.addTick([this] { reapLinks(); });
-    listener_.addDown([this] { dropLinks(); });
+    if (webPort) m_listener.addPort(webPort, [](int fd) { ::close(fd); });
+    m_listener.addTick([this] { reapLinks(); });
+    m_listener.addDown([this] { dropLinks(); });
 }
 
 SimCamera::~SimCamera() { stop(); }
 
-bool SimCamera::start() { return listener_.start(); }
+bool SimCamera::start() { return m_listener.start(); }
 
 void SimCamera::stop() {
-    listener_.stop();
+    m_listener.stop();
     dropLinks();
 }
 
 void SimCamera::dropLinks() {
-    links_.clear();
-    openLinks_ = 0;
+    m_links.clear();
+    m_openLinks = 0;
 }
 
 void SimCamera::reapLinks() {
-    links_.remove_if([](const std::unique_ptr<SimLink>& link) { return link->finished(); });
-    openLinks_ = int(links_.size());
+    m_links.remove_if([](const std::unique_ptr<SimLink>& link) { return link->finished(); });
+    m_openLinks = int(m_links.size());
 }
 
 void SimCamera::acceptCommandLink(int fd) {
     {
         // Held until the link is on record, so that its end cannot come first.
-        std::lock_guard<std::mutex> guard(mutex_);
-        ++accepted_;
-        links_.push_back(std::make_unique<SimLink>(*this, fd));
-        connections_[links_.back()->id].opened = Clock::now();
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ++m_accepted;
+        m_links.push_back(std::make_unique<SimLink>(*this, fd));
+        m_connections[m_links.back()->id].opened = Clock::now();
     }
-    openLinks_ = int(links_.size());
+    m_openLinks = int(m_links.size());
 }
 
 void SimCamera::linkClosed(uint64_t linkId) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    auto it = connections_.find(linkId);
-    if (it != connections_.end()) it->second.closed = Clock::now();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_connections.find(linkId);
+    if (it != m_connections.end()) it->second.closed = Clock::now();
 }
 
 void SimCamera::setHandler(uint8_t command, Handler handler) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    handlers_[command] = std::move(handler);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_handlers[command] = std::move(handler);
 }
 
 void SimCamera::serve(SimLink& link, const SimPacket& packet, const Bytes& whole) {
     Handler handler;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (recording_) received_.push_back(packet);
-        auto it = handlers_.find(packet.command);
-        if (it != handlers_.end()) handler = it->second;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_recording) m_received.push_back(packet);
+        auto it = m_handlers.find(packet.command);
+        if (it != m_handlers.end()) handler = it->second;
     }
     if (handler) handler(link, packet, whole);
 }
@@ -120,8 +120,8 @@ void SimCamera::serve(SimLink& link, const SimPacket& packet, const Bytes& whole
 bool SimCamera::loggedInOrRefuse(SimLink& link, const SimPacket& packet) {
     bool required;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        required = requireLogin_;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        required = m_requireLogin;
     }
     if (link.loggedIn || !required) return true;
     link.reply(packet.command, makeReply(packet.command, packet.session, 0));
@@ -135,13 +135,13 @@ void SimCamera::replyStatus(SimLink& link, const SimPacket& packet, const Bytes&
 
 void SimCamera::onChallenge(SimLink& link, const SimPacket& packet) {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (fixedChallenge_) {
-            link.challenge = challenge_;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_fixedChallenge) {
+            link.challenge = m_challenge;
         } else {
             for (auto& b : link.challenge) {
-                challengeSeed_ = challengeSeed_ * 1664525u + 1013904223u;
-                b = uint8_t(1 + (challengeSeed_ >> 24) % 255);  // never 0 unless fixed
+                m_challengeSeed = m_challengeSeed * 1664525u + 1013904223u;
+                b = uint8_t(1 + (m_challengeSeed >> 24) % 255);  // never 0 unless fixed
             }
         }
     }
@@ -154,9 +154,9 @@ void SimCamera::onDigest(SimLink& link, const SimPacket& packet) {
     Bytes got = packet.payload();
     bool ok;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        ok = !refuseLogin_ && got == expectedDigest(user_, link.challenge, password_);
-        if (ok) ++logins_;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ok = !m_refuseLogin && got == expectedDigest(m_user, link.challenge, m_password);
+        if (ok) ++m_logins;
     }
     link.loggedIn = ok;
     link.reply(packet.command, makeReply(packet.command, packet.session, ok ? 1 : 0));
@@ -165,8 +165,8 @@ void SimCamera::onDigest(SimLink& link, const SimPacket& packet) {
 void SimCamera::onKeepAlive(SimLink& link, const SimPacket& packet) {
     bool echo;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        echo = keepAliveEcho_;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        echo = m_keepAliveEcho;
     }
     if (!echo) return;
     Bytes reply(10);
@@ -179,21 +179,21 @@ void SimCamera::onKeepAlive(SimLink& link, const SimPacket& packet) {
 
 void SimCamera::installCoreHandlers() {
     using namespace std::placeholders;
-    handlers_[CmdLoginChallenge] = std::bind(&SimCamera::onChallenge, this, _1, _2);
-    handlers_[CmdLoginDigest] = std::bind(&SimCamera::onDigest, this, _1, _2);
-    handlers_[CmdKeepAlive] = std::bind(&SimCamera::onKeepAlive, this, _1, _2);
-    handlers_[CmdGetDeviceInfo] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
+    m_handlers[CmdLoginChallenge] = std::bind(&SimCamera::onChallenge, this, _1, _2);
+    m_handlers[CmdLoginDigest] = std::bind(&SimCamera::onDigest, this, _1, _2);
+    m_handlers[CmdKeepAlive] = std::bind(&SimCamera::onKeepAlive, this, _1, _2);
+    m_handlers[CmdGetDeviceInfo] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
         replyStatus(link, packet, deviceInfo());
     };
-    handlers_[CmdGetNetworkParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
+    m_handlers[CmdGetNetworkParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
         if (loggedInOrRefuse(link, packet)) replyStatus(link, packet, networkRecord());
     };
-    handlers_[CmdExportParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
+    m_handlers[CmdExportParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
         if (!loggedInOrRefuse(link, packet)) return;
         std::string text;
         {
-            std::lock_guard<std::mutex> guard(mutex_);
-            text = paramText_;
+            std::lock_guard<std::mutex> guard(m_mutex);
+            text = m_paramText;
         }
         replyStatus(link, packet, Bytes(text.begin(), text.end()));
     };
@@ -202,157 +202,157 @@ void SimCamera::installCoreHandlers() {
         return [this, store](SimLink& link, const SimPacket& packet, const Bytes& whole) {
             if (!loggedInOrRefuse(link, packet)) return;
             if (statusFor(packet.command) == 1) {
-                std::lock_guard<std::mutex> guard(mutex_);
+                std::lock_guard<std::mutex> guard(m_mutex);
                 store(Bytes(whole.begin() + 14, whole.end()));
             }
             replyStatus(link, packet);
         };
     };
-    handlers_[CmdSetAccount] = storing([this](const Bytes& p) {
+    m_handlers[CmdSetAccount] = storing([this](const Bytes& p) {
         std::string user, password;
         for (int i = 0; i < 8 && i < int(p.size()); ++i) user += char(p[i] + 1);
         for (int i = 8; i < 16 && i < int(p.size()); ++i) password += char(p[i] + 1);
-        user_ = user.substr(0, user.find_last_not_of(' ') + 1);
-        password_ = password.substr(0, password.find_last_not_of(' ') + 1);
+        m_user = user.substr(0, user.find_last_not_of(' ') + 1);
+        m_password = password.substr(0, password.find_last_not_of(' ') + 1);
     });
-    handlers_[CmdSetSerialNumber] = storing([this](const Bytes& p) {
+    m_handlers[CmdSetSerialNumber] = storing([this](const Bytes& p) {
         Bytes field(16);
         std::memcpy(field.data(), p.data(), p.size() < 16 ? p.size() : 16);
-        std::memcpy(deviceInfo_.data() + 32, field.data(), 16);
+        std::memcpy(m_deviceInfo.data() + 32, field.data(), 16);
     });
-    handlers_[CmdSetDeviceName] = storing([this](const Bytes& p) {
+    m_handlers[CmdSetDeviceName] = storing([this](const Bytes& p) {
         Bytes field(32);
         std::memcpy(field.data(), p.data(), p.size() < 32 ? p.size() : 32);
-        std::memcpy(deviceInfo_.data(), field.data(), 32);
+        std::memcpy(m_deviceInfo.data(), field.data(), 32);
     });
-    handlers_[CmdSetNetworkParams] = storing([this](const Bytes& p) {
-        if (p.size() >= 47) networkRecord_.assign(p.begin(), p.begin() + 47);
+    m_handlers[CmdSetNetworkParams] = storing([this](const Bytes& p) {
+        if (p.size() >= 47) m_networkRecord.assign(p.begin(), p.begin() + 47);
     });
-    handlers_[CmdImportParams] = storing([this](const Bytes& p) { importedText_.assign(p.begin(), p.end()); });
-    handlers_[CmdFactoryReset] = storing([this](const Bytes& p) {
-        if (!p.empty() && p[0] == 1) ++factoryResets_;
+    m_handlers[CmdImportParams] = storing([this](const Bytes& p) { m_importedText.assign(p.begin(), p.end()); });
+    m_handlers[CmdFactoryReset] = storing([this](const Bytes& p) {
+        if (!p.empty() && p[0] == 1) ++m_factoryResets;
     });
 }
 
 void SimCamera::setAccount(const std::string& user, const std::string& password) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    user_ = user;
-    password_ = password;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_user = user;
+    m_password = password;
 }
 std::string SimCamera::user() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return user_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_user;
 }
 std::string SimCamera::password() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return password_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_password;
 }
 void SimCamera::setDeviceInfo(const std::string& name, const std::string& serial, const std::string& firmware) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    deviceInfo_.assign(112, 0);
-    putText(deviceInfo_, 0, 32, name);
-    putText(deviceInfo_, 32, 16, serial);
-    putText(deviceInfo_, 96, 16, firmware);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_deviceInfo.assign(112, 0);
+    putText(m_deviceInfo, 0, 32, name);
+    putText(m_deviceInfo, 32, 16, serial);
+    putText(m_deviceInfo, 96, 16, firmware);
 }
 Bytes SimCamera::deviceInfo() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return deviceInfo_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_deviceInfo;
 }
 void SimCamera::setNetworkRecord(const Bytes& record) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    networkRecord_ = record;
-    networkRecord_.resize(47);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_networkRecord = record;
+    m_networkRecord.resize(47);
 }
 Bytes SimCamera::networkRecord() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return networkRecord_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_networkRecord;
 }
 std::string SimCamera::serial() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return textOf(deviceInfo_, 32, 16);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return textOf(m_deviceInfo, 32, 16);
 }
 std::string SimCamera::deviceName() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return textOf(deviceInfo_, 0, 32);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return textOf(m_deviceInfo, 0, 32);
 }
 void SimCamera::setParamText(const std::string& text) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    paramText_ = text;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_paramText = text;
 }
 std::string SimCamera::importedText() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return importedText_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_importedText;
 }
 int SimCamera::factoryResets() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return factoryResets_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_factoryResets;
 }
 void SimCamera::setFaults(const SimFaults& faults) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    faults_ = faults;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_faults = faults;
 }
 SimFaults SimCamera::faults() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return faults_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_faults;
 }
 void SimCamera::setStatus(uint8_t command, int status) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    status_[command] = status;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_status[command] = status;
 }
 int SimCamera::statusFor(uint8_t command) const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    auto it = status_.find(command);
-    return it == status_.end() ? 1 : it->second;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_status.find(command);
+    return it == m_status.end() ? 1 : it->second;
 }
 void SimCamera::setRefuseLogin(bool refuse) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    refuseLogin_ = refuse;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_refuseLogin = refuse;
 }
 void SimCamera::setChallenge(const std::array<uint8_t, 8>& challenge) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    fixedChallenge_ = true;
-    challenge_ = challenge;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_fixedChallenge = true;
+    m_challenge = challenge;
 }
 void SimCamera::setKeepAliveEcho(bool echo) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    keepAliveEcho_ = echo;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_keepAliveEcho = echo;
 }
 void SimCamera::setRequireLogin(bool require) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    requireLogin_ = require;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_requireLogin = require;
 }
 std::vector<SimPacket> SimCamera::received() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return received_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_received;
 }
 int SimCamera::countReceived(uint8_t command) const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<std::mutex> guard(m_mutex);
     int n = 0;
-    for (const auto& p : received_) n += p.command == command;
+    for (const auto& p : m_received) n += p.command == command;
     return n;
 }
 void SimCamera::clearReceived() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    received_.clear();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_received.clear();
 }
 void SimCamera::setRecording(bool on) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    recording_ = on;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_recording = on;
 }
 int SimCamera::logins() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return logins_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_logins;
 }
 int SimCamera::connectionsAccepted() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return accepted_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_accepted;
 }
 std::vector<SimCamera::Connection> SimCamera::connections() const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<std::mutex> guard(m_mutex);
     std::vector<Connection> all;
-    for (const auto& entry : connections_) all.push_back(entry.second);
+    for (const auto& entry : m_connections) all.push_back(entry.second);
     return all;
 }
-int SimCamera::openLinks() const { return openLinks_; }
+int SimCamera::openLinks() const { return m_openLinks; }
 
 }  // namespace sim

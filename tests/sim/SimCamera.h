@@ -38,9 +38,9 @@ public:
 
     bool start();
     void stop();
-    const std::string& address() const { return address_; }
+    const std::string& address() const { return m_address; }
     // The camera's TCP ports; further services add theirs before start.
-    SimTcpListener& listener() { return listener_; }
+    SimTcpListener& listener() { return m_listener; }
 
     // Replaces or adds the handler of one command.
     void setHandler(uint8_t command, Handler handler);
@@ -80,14 +80,14 @@ public:
     int openLinks() const;
 
     // Drops every connection and stops listening for downMs, then listens again.
-    void reboot(int downMs) { listener_.reboot(downMs); }
-    bool listening() const { return listener_.listening(); }
+    void reboot(int downMs) { m_listener.reboot(downMs); }
+    bool listening() const { return m_listener.listening(); }
     // Waits up to ms for the camera to listen again after a reboot.
-    bool waitListening(int ms) const { return listener_.waitListening(ms); }
+    bool waitListening(int ms) const { return m_listener.waitListening(ms); }
 
     // For handlers: true when the sleep ended normally, false when the camera stops.
-    bool sleepUnlessStopped(int ms) { return listener_.sleepUnlessStopped(ms); }
-    bool stopping() const { return listener_.stopping(); }
+    bool sleepUnlessStopped(int ms) { return m_listener.sleepUnlessStopped(ms); }
+    bool stopping() const { return m_listener.stopping(); }
     void serve(SimLink& link, const SimPacket& packet, const Bytes& whole);
     // Called by a link when its connection has ended.
     void linkClosed(uint64_t linkId);
@@ -103,34 +103,34 @@ private:
     void onDigest(SimLink& link, const SimPacket& packet);
     void onKeepAlive(SimLink& link, const SimPacket& packet);
 
-    const std::string address_;
+    const std::string m_address;
 
-    mutable std::mutex mutex_;
-    std::string user_ = "admin";
-    std::string password_ = "sim1234";
-    Bytes deviceInfo_;
-    Bytes networkRecord_;
-    std::string paramText_;
-    std::string importedText_;
-    int factoryResets_ = 0;
-    SimFaults faults_;
-    std::map<uint8_t, int> status_;
-    bool refuseLogin_ = false;
-    bool fixedChallenge_ = false;
-    std::array<uint8_t, 8> challenge_{};
-    bool keepAliveEcho_ = true;
-    bool requireLogin_ = true;
-    std::vector<SimPacket> received_;
-    bool recording_ = true;
-    int logins_ = 0;
-    int accepted_ = 0;
-    std::map<uint64_t, Connection> connections_;  // by link id, which grows with every connection
-    std::map<uint8_t, Handler> handlers_;
-    uint32_t challengeSeed_;
+    mutable std::mutex m_mutex;
+    std::string m_user = "admin";
+    std::string m_password = "sim1234";
+    Bytes m_deviceInfo;
+    Bytes m_networkRecord;
+    std::string m_paramText;
+    std::string m_importedText;
+    int m_factoryResets = 0;
+    SimFaults m_faults;
+    std::map<uint8_t, int> m_status;
+    bool m_refuseLogin = false;
+    bool m_fixedChallenge = false;
+    std::array<uint8_t, 8> m_challenge{};
+    bool m_keepAliveEcho = true;
+    bool m_requireLogin = true;
+    std::vector<SimPacket> m_received;
+    bool m_recording = true;
+    int m_logins = 0;
+    int m_accepted = 0;
+    std::map<uint64_t, Connection> m_connections;  // by link id, which grows with every connection
+    std::map<uint8_t, Handler> m_handlers;
+    uint32_t m_challengeSeed;
 
-    std::list<std::unique_ptr<SimLink>> links_;  // touched by the listener's thread only
-    std::atomic<int> openLinks_{0};
-    SimTcpListener listener_;
+    std::list<std::unique_ptr<SimLink>> m_links;  // touched by the listener's thread only
+    std::atomic<int> m_openLinks{0};
+    SimTcpListener m_listener;
 };
 
 }  // namespace sim

@@ -32,23 +32,23 @@ std::string fill(std::string text, std::initializer_list<std::pair<const char*, 
 }  // namespace
 
 SimDiscoveryResponder::SimDiscoveryResponder(std::string address, DiscoveryOptions options)
-    : SimMulticastResponder(std::move(address), kGroup, kPort), options_(std::move(options)) {}
+    : SimMulticastResponder(std::move(address), kGroup, kPort), m_options(std::move(options)) {}
 
 SimDiscoveryResponder::~SimDiscoveryResponder() { stop(); }
 
 void SimDiscoveryResponder::setOptions(const DiscoveryOptions& options) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    options_ = options;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_options = options;
 }
 
 DiscoveryOptions SimDiscoveryResponder::options() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return options_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_options;
 }
 
 std::vector<std::string> SimDiscoveryResponder::probes() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return probes_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_probes;
 }
 
 std::string SimDiscoveryResponder::xaddrs() const { return xaddrsOf(options()); }
@@ -62,28 +62,28 @@ void SimDiscoveryResponder::onDatagram(const Bytes& data, const sockaddr_in& fro
     const std::string text(data.begin(), data.end());
     if (text.find(kProbeAction) == std::string::npos) return;  // Hello, Bye and answers of others
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        probes_.push_back(text);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_probes.push_back(text);
     }
     const DiscoveryOptions o = options();
-    if (o.silent || (o.delayMs > 0 && !sleepUnlessStopped(o.delayMs))) return;
+    if (o.silent) return;
     if (o.helloBye) {
-        sendTo(bytesOf(announcement("Hello", o)), from);
-        sendTo(bytesOf(announcement("Bye", o)), from);
+        sendWithin(bytesOf(announcement("Hello", o)), from, o.delayMs, 0);
+        sendWithin(bytesOf(announcement("Bye", o)), from, o.delayMs, 0);
     }
     const Bytes answer = bytesOf(probeMatches(elementText(text, "MessageID"), o));
     if (o.toGroup) {
-        sendToGroup(answer);
+        sendWithin(answer, groupEndpoint(), o.delayMs, 0);
     } else {
-        sendWithin(answer, from, o.randomDelayMs);
+        sendWithin(answer, from, o.delayMs, o.randomDelayMs);
     }
 }
 
 std::string SimDiscoveryResponder::announcement(const char* kind, const DiscoveryOptions& o) {
     std::string number;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        number = std::to_string(++messageNumber_);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        number = std::to_string(++m_messageNumber);
     }
     return fill(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

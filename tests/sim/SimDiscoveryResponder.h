@@ -15,7 +15,7 @@ struct DiscoveryOptions {
     std::string path = "/onvif/device_service";
     std::string before;     // text ahead of the service address in XAddrs
     std::string after;      // text after it (a blank and another address, say)
-    int delayMs = 0;        // wait before answering
+    int delayMs = 0;        // wait before answering; datagrams in between are served meanwhile
     int randomDelayMs = 0;  // answer the sender after a random wait of 0 to this, drawn per answer
     bool toGroup = false;   // answer to the group instead of the sender
     bool helloBye = false;  // a Hello and a Bye to the sender ahead of the answer
@@ -47,10 +47,10 @@ private:
     std::string announcement(const char* kind, const DiscoveryOptions& o);
     std::string xaddrsOf(const DiscoveryOptions& o) const;
 
-    mutable std::mutex mutex_;
-    DiscoveryOptions options_;
-    std::vector<std::string> probes_;
-    int messageNumber_ = 0;
+    mutable std::mutex m_mutex;
+    DiscoveryOptions m_options;
+    std::vector<std::string> m_probes;
+    int m_messageNumber = 0;
 };
 
 }  // namespace sim

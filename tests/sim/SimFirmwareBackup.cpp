@@ -15,16 +15,16 @@ constexpr size_t kExtraBytes = 10;
 }  // namespace
 
 SimFirmwareBackup::SimFirmwareBackup(SimCamera& camera, Options options)
-    : state_(std::make_shared<State>(std::move(options))) {
-    std::shared_ptr<State> state = state_;
+    : m_state(std::make_shared<State>(std::move(options))) {
+    std::shared_ptr<State> state = m_state;
     SimCamera* at = &camera;
     camera.setHandler(kBackup,
                       [at, state](SimLink& link, const SimPacket&, const Bytes&) { serve(*at, *state, link); });
 }
 
 int SimFirmwareBackup::requests() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->requests;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->requests;
 }
 
 Bytes SimFirmwareBackup::head(int status, uint8_t endFlag, uint16_t count, size_t dataBytes) {

@@ -46,7 +46,7 @@ private:
     static void serve(SimCamera& camera, State& state, SimLink& link);
     static int dataChunks(const Options& options);
 
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };
 
 }  // namespace sim

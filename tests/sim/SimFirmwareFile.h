@@ -17,16 +17,16 @@ public:
     SimFirmwareFile(const SimFirmwareFile&) = delete;
     SimFirmwareFile& operator=(const SimFirmwareFile&) = delete;
 
-    bool ok() const { return ok_; }  // false when the file could not be written
-    const std::string& folder() const { return folder_; }
-    const std::string& path() const { return path_; }
-    const Bytes& bytes() const { return bytes_; }
+    bool ok() const { return m_ok; }  // false when the file could not be written
+    const std::string& folder() const { return m_folder; }
+    const std::string& path() const { return m_path; }
+    const Bytes& bytes() const { return m_bytes; }
 
 private:
-    std::string folder_;
-    std::string path_;
-    Bytes bytes_;
-    bool ok_ = false;
+    std::string m_folder;
+    std::string m_path;
+    Bytes m_bytes;
+    bool m_ok = false;
 };
 
 }  // namespace sim

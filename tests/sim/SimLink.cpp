@@ -17,22 +17,22 @@ std::atomic<uint64_t> nextLinkId{1};
 
 }  // namespace
 
-SimLink::SimLink(SimCamera& camera, int fd) : id(nextLinkId++), camera_(camera), fd_(fd) {
-    thread_ = std::thread([this] { run(); });
+SimLink::SimLink(SimCamera& camera, int fd) : id(nextLinkId++), m_camera(camera), m_fd(fd) {
+    m_thread = std::thread([this] { run(); });
 }
 
 SimLink::~SimLink() {
     hangUp();
-    if (thread_.joinable()) thread_.join();
-    ::close(fd_);
+    if (m_thread.joinable()) m_thread.join();
+    ::close(m_fd);
 }
 
-void SimLink::hangUp() { ::shutdown(fd_, SHUT_RDWR); }
+void SimLink::hangUp() { ::shutdown(m_fd, SHUT_RDWR); }
 
 bool SimLink::sendRaw(const Bytes& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n <= 0) return false;
         done += size_t(n);
     }
@@ -40,12 +40,12 @@ bool SimLink::sendRaw(const Bytes& bytes) {
 }
 
 void SimLink::reply(uint8_t command, const Bytes& bytes) {
-    SimFaults f = camera_.faults();
+    SimFaults f = m_camera.faults();
     if (!f.appliesTo(command)) {
         sendRaw(bytes);
         return;
     }
-    if (f.delayMs > 0 && !camera_.sleepUnlessStopped(f.delayMs)) return;
+    if (f.delayMs > 0 && !m_camera.sleepUnlessStopped(f.delayMs)) return;
     if (f.silent) return;
     if (f.close) {
         hangUp();
@@ -77,21 +77,21 @@ void SimLink::reply(uint8_t command, const Bytes& bytes) {
 
 void SimLink::run() {
     Bytes pending;
-    while (!camera_.stopping()) {
-        pollfd p{fd_, POLLIN, 0};
+    while (!m_camera.stopping()) {
+        pollfd p{m_fd, POLLIN, 0};
         int r = ::poll(&p, 1, 100);
         if (r < 0) break;
         if (r == 0) continue;
         if (!readPackets(pending)) break;
     }
-    camera_.linkClosed(id);
-    finished_ = true;
+    m_camera.linkClosed(id);
+    m_finished = true;
 }
 
 // Reads what arrived and serves every complete packet; false when the connection ended.
 bool SimLink::readPackets(Bytes& pending) {
     uint8_t buffer[65536];
-    ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
     if (n <= 0) return false;
     pending.insert(pending.end(), buffer, buffer + n);
     while (pending.size() >= 6) {
@@ -110,7 +110,7 @@ bool SimLink::readPackets(Bytes& pending) {
         packet.bytes.assign(pending.begin(), pending.begin() + keep);
         Bytes whole(pending.begin(), pending.begin() + length);
         pending.erase(pending.begin(), pending.begin() + length);
-        camera_.serve(*this, packet, whole);
+        m_camera.serve(*this, packet, whole);
     }
     return true;
 }

@@ -25,7 +25,7 @@ public:
     bool sendRaw(const Bytes& bytes);
     // Closes the connection from the camera's side.
     void hangUp();
-    bool finished() const { return finished_; }
+    bool finished() const { return m_finished; }
 
     bool loggedIn = false;
     std::array<uint8_t, 8> challenge{};
@@ -35,10 +35,10 @@ private:
     void run();
     bool readPackets(Bytes& pending);
 
-    SimCamera& camera_;
-    int fd_;
-    std::atomic<bool> finished_{false};
-    std::thread thread_;
+    SimCamera& m_camera;
+    int m_fd;
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
 };
 
 }  // namespace sim

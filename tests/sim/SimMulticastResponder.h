@@ -26,20 +26,18 @@ public:
     bool start();
     // Joins the thread and closes the sockets; derived classes call it in their destructor.
     void stop();
-    const std::string& address() const { return address_; }
+    const std::string& address() const { return m_address; }
 
 protected:
     // Called on the responder's thread for every datagram sent to the group.
     virtual void onDatagram(const Bytes& data, const sockaddr_in& from) = 0;
     void sendTo(const Bytes& data, const sockaddr_in& to);
-    void sendToGroup(const Bytes& data);
     // Sends data to to after delayMs without holding up the datagrams in between; from onDatagram.
     void sendLater(const Bytes& data, const sockaddr_in& to, int delayMs);
-    // Sends data to to at once or, with maxDelayMs > 0, after a random wait of 0 to maxDelayMs
-    // drawn for this answer alone (as sendLater); from onDatagram.
-    void sendWithin(const Bytes& data, const sockaddr_in& to, int maxDelayMs);
-    // False when the responder stops during the wait.
-    bool sleepUnlessStopped(int ms);
+    // Sends data to to after delayMs plus, with maxExtraMs > 0, a random wait of 0 to maxExtraMs
+    // drawn for this answer alone; at once when both are 0. From onDatagram.
+    void sendWithin(const Bytes& data, const sockaddr_in& to, int delayMs, int maxExtraMs);
+    sockaddr_in groupEndpoint() const;
     static std::string textOf(const sockaddr_in& from);
 
 private:
@@ -53,16 +51,16 @@ private:
     int msToNextSend() const;  // -1: nothing pending
     void sendDue();
 
-    const std::string address_;
-    const std::string group_;
-    const uint16_t port_;
-    int receiver_ = -1;
-    int sender_ = -1;
-    int wake_ = -1;
-    std::atomic<bool> stopping_{false};
-    std::multimap<Clock::time_point, Pending> pending_;  // the responder's thread only
+    const std::string m_address;
+    const std::string m_group;
+    const uint16_t m_port;
+    int m_receiver = -1;
+    int m_sender = -1;
+    int m_wake = -1;
+    std::atomic<bool> m_stopping{false};
+    std::multimap<Clock::time_point, Pending> m_pending;  // the responder's thread only
     std::minstd_rand m_random{std::random_device{}()};   // the responder's thread only
-    std::thread thread_;
+    std::thread m_thread;
 };
 
 }  // namespace sim

@@ -20,8 +20,8 @@ struct SimPtzResponder::State {
     std::vector<std::pair<uint8_t, Bytes>> packets;
 };
 
-SimPtzResponder::SimPtzResponder(SimCamera& camera) : state_(std::make_shared<State>()) {
-    std::shared_ptr<State> state = state_;
+SimPtzResponder::SimPtzResponder(SimCamera& camera) : m_state(std::make_shared<State>()) {
+    std::shared_ptr<State> state = m_state;
     for (uint8_t command : kCommands) {
         camera.setHandler(command, [state, &camera](SimLink& link, const SimPacket& packet, const Bytes& whole) {
             Bytes reply;
@@ -44,16 +44,16 @@ SimPtzResponder::SimPtzResponder(SimCamera& camera) : state_(std::make_shared<St
 SimPtzResponder::~SimPtzResponder() = default;
 
 void SimPtzResponder::setPosition(int status, int16_t pan, int16_t tilt) {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    state_->status = status;
-    state_->pan = pan;
-    state_->tilt = tilt;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->status = status;
+    m_state->pan = pan;
+    m_state->tilt = tilt;
 }
 
 std::vector<Bytes> SimPtzResponder::packets(uint8_t command) const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
+    std::lock_guard<std::mutex> guard(m_state->mutex);
     std::vector<Bytes> out;
-    for (const auto& p : state_->packets)
+    for (const auto& p : m_state->packets)
         if (p.first == command) out.push_back(p.second);
     return out;
 }

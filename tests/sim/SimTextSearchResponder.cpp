@@ -19,23 +19,23 @@ std::string lineValue(const std::string& text, const std::string& key) {
 }  // namespace
 
 SimTextSearchResponder::SimTextSearchResponder(std::string address, std::string name, TextSearchOptions options)
-    : SimMulticastResponder(std::move(address), kGroup, kPort), name_(std::move(name)), options_(options) {}
+    : SimMulticastResponder(std::move(address), kGroup, kPort), m_name(std::move(name)), m_options(options) {}
 
 SimTextSearchResponder::~SimTextSearchResponder() { stop(); }
 
 void SimTextSearchResponder::setOptions(const TextSearchOptions& options) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    options_ = options;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_options = options;
 }
 
 std::vector<TextSearchRequest> SimTextSearchResponder::requests() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return requests_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_requests;
 }
 
 int SimTextSearchResponder::answersSent() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return answers_;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_answers;
 }
 
 std::string SimTextSearchResponder::toGbk(const std::string& utf8) {
@@ -68,17 +68,17 @@ void SimTextSearchResponder::onDatagram(const Bytes& data, const sockaddr_in& fr
     request.size = data.size();
     TextSearchOptions o;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        requests_.push_back(request);
-        o = options_;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_requests.push_back(request);
+        o = m_options;
     }
-    if (o.silent || (o.delayMs > 0 && !sleepUnlessStopped(o.delayMs))) return;
+    if (o.silent) return;
     Bytes answer = answerTo(request, o);
     sockaddr_in to = from;
     if (o.late) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        std::swap(answer, held_);
-        std::swap(to, heldTo_);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        std::swap(answer, m_held);
+        std::swap(to, m_heldTo);
     }
     if (!answer.empty()) send(answer, to, o);
 }
@@ -86,12 +86,12 @@ void SimTextSearchResponder::onDatagram(const Bytes& data, const sockaddr_in& fr
 void SimTextSearchResponder::send(const Bytes& answer, const sockaddr_in& to, const TextSearchOptions& o) {
     for (int i = 0; i < (o.twice ? 2 : 1); ++i) {
         if (o.toGroup) {
-            sendToGroup(answer);
+            sendWithin(answer, groupEndpoint(), o.delayMs, 0);
         } else {
-            sendWithin(answer, to, o.randomDelayMs);
+            sendWithin(answer, to, o.delayMs, o.randomDelayMs);
         }
-        std::lock_guard<std::mutex> guard(mutex_);
-        ++answers_;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ++m_answers;
     }
 }
 
@@ -103,7 +103,7 @@ Bytes SimTextSearchResponder::answerTo(const TextSearchRequest& request, const T
     text += "Content-Type:text/IMAGE+\r\n";
     if (!o.withoutIp) text += "IP=" + address() + "\r\n";
     text += "MASK=255.0.0.0\r\nGateway=127.0.0.1\r\nMAC=00:11:22:33:44:55\r\n";
-    text += "Platform-Message=" + toGbk(name_) + "\r\n";
+    text += "Platform-Message=" + toGbk(m_name) + "\r\n";
     text += "SYS_VER=V1.0.0\r\n";
     if (o.zeroTail) text += std::string(1, '\0') + "Tail=after zero\r\n";
     Bytes bytes(text.begin(), text.end());

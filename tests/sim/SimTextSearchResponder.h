@@ -10,7 +10,7 @@ namespace sim {
 
 // How a simulated camera answers text-search requests.
 struct TextSearchOptions {
-    int delayMs = 0;             // wait before answering
+    int delayMs = 0;             // wait before answering; datagrams in between are served meanwhile
     int randomDelayMs = 0;       // answer the sender after a random wait of 0 to this, drawn per answer
     bool wrongCSeq = false;      // echo the sequence number plus one
     bool singleBlank = false;    // one blank between "1.0" and "200" in the status line
@@ -58,13 +58,13 @@ private:
     Bytes answerTo(const TextSearchRequest& request, const TextSearchOptions& o) const;
     void send(const Bytes& answer, const sockaddr_in& to, const TextSearchOptions& o);
 
-    const std::string name_;
-    mutable std::mutex mutex_;
-    TextSearchOptions options_;
-    std::vector<TextSearchRequest> requests_;
-    Bytes held_;  // answer kept back for a late reply
-    sockaddr_in heldTo_{};
-    int answers_ = 0;
+    const std::string m_name;
+    mutable std::mutex m_mutex;
+    TextSearchOptions m_options;
+    std::vector<TextSearchRequest> m_requests;
+    Bytes m_held;  // answer kept back for a late reply
+    sockaddr_in m_heldTo{};
+    int m_answers = 0;
 };
 
 }  // namespace sim

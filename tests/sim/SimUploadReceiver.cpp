@@ -104,8 +104,8 @@ SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int
     return lastAnswer;
 }
 
-SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : state_(std::make_shared<State>()) {
-    std::shared_ptr<State> state = state_;
+SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : m_state(std::make_shared<State>()) {
+    std::shared_ptr<State> state = m_state;
     camera.setHandler(kUpdateFirmware, [state, &camera](SimLink& link, const SimPacket& packet, const Bytes& whole) {
         int rebootMs = -1;
         Answer answer;
@@ -124,74 +124,74 @@ SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : state_(std::make_share
 SimUploadReceiver::~SimUploadReceiver() = default;
 
 void SimUploadReceiver::setFirstAnswer(Answer answer) {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    state_->firstAnswer = answer;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->firstAnswer = answer;
 }
 
 void SimUploadReceiver::setLastAnswer(Answer answer) {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    state_->lastAnswer = answer;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->lastAnswer = answer;
 }
 
 void SimUploadReceiver::setRebootAfterUpload(int downMs) {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    state_->rebootMs = downMs;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->rebootMs = downMs;
 }
 
 void SimUploadReceiver::setKeepData(bool keep) {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    state_->keepData = keep;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->keepData = keep;
 }
 
 std::string SimUploadReceiver::name() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->name;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->name;
 }
 
 Bytes SimUploadReceiver::file() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->file;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->file;
 }
 
 uint64_t SimUploadReceiver::fileSize() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->fileSize;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->fileSize;
 }
 
 std::vector<SimUploadReceiver::Chunk> SimUploadReceiver::chunks() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->chunks;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->chunks;
 }
 
 bool SimUploadReceiver::complete() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->complete;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->complete;
 }
 
 int SimUploadReceiver::uploadsStarted() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->started;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->started;
 }
 
 int SimUploadReceiver::uploadsCompleted() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->completed;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->completed;
 }
 
 std::vector<std::string> SimUploadReceiver::errors() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    return state_->errors;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->errors;
 }
 
 bool SimUploadReceiver::waitUploads(int completed, int ms) const {
-    std::unique_lock<std::mutex> guard(state_->mutex);
-    return state_->changed.wait_for(guard, std::chrono::milliseconds(ms),
-                                    [&] { return state_->completed >= completed; });
+    std::unique_lock<std::mutex> guard(m_state->mutex);
+    return m_state->changed.wait_for(guard, std::chrono::milliseconds(ms),
+                                    [&] { return m_state->completed >= completed; });
 }
 
 void SimUploadReceiver::clear() {
-    std::lock_guard<std::mutex> guard(state_->mutex);
-    State& s = *state_;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    State& s = *m_state;
     s.inProgress = s.complete = false;
     s.name.clear();
     s.file.clear();

@@ -3,33 +3,24 @@
 
 #include <QObject>
 #include <QStringList>
-#include <mutex>
 
 #include "DeviceJob.h"
+#include "LineCollector.h"
 
 // Install it in initTestCase: QTest sets its own message handler when it starts.
-class JobLog {
+class JobLog : public LineCollector<JobLog, QString> {
 public:
     JobLog() {
         clear();
-        previous_ = qInstallMessageHandler(&JobLog::handler);
+        m_previous = qInstallMessageHandler(&JobLog::handler);
     }
-    ~JobLog() { qInstallMessageHandler(previous_); }
+    ~JobLog() { qInstallMessageHandler(m_previous); }
     JobLog(const JobLog&) = delete;
     JobLog& operator=(const JobLog&) = delete;
 
     static QStringList lines() {
-        std::lock_guard<std::mutex> guard(mutex());
-        return store();
-    }
-    static void clear() {
-        std::lock_guard<std::mutex> guard(mutex());
-        store().clear();
-    }
-    static int count(const QString& line) { return lines().count(line); }
-    static void note(const QString& line) {
-        std::lock_guard<std::mutex> guard(mutex());
-        store().append(line);
+        const std::vector<QString> all = LineCollector::lines();
+        return QStringList(all.begin(), all.end());
     }
     static QString resultLine(int index, int state) { return QStringLiteral("result %1 %2").arg(index).arg(state); }
 
@@ -51,15 +42,6 @@ public:
 
 private:
     static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { note(message); }
-    // A standard mutex, so that the thread sanitizer sees the locking.
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList& store() {
-        static QStringList s;
-        return s;
-    }
 
-    QtMessageHandler previous_;
+    QtMessageHandler m_previous;
 };

@@ -18,14 +18,14 @@ protected:
     static constexpr unsigned short kPort = 6087;
 
     void SetUp() override {
-        saved_ = camwire::timeouts();
+        m_saved = camwire::timeouts();
         camera.setAccount("admin", "pass5");
         ASSERT_TRUE(camera.start());
     }
     void TearDown() override {
         session.CleanConnect();
         camera.stop();
-        camwire::timeouts() = saved_;
+        camwire::timeouts() = m_saved;
     }
     void connect() { ASSERT_EQ(session.ConnectRemoteServer(kAddress, kPort), 0); }
     void connectAndLogin() {
@@ -52,5 +52,5 @@ protected:
     TraceCapture trace;
 
 private:
-    camwire::Timeouts saved_;
+    camwire::Timeouts m_saved;
 };
