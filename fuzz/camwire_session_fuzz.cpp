@@ -12,7 +12,7 @@
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
-#include "Timeouts.h"
+#include "TimeoutOverride.h"
 #include "platform/Thread.h"
 
 namespace {
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!std::freopen("/dev/null", "w", stdout)) return 1;
     camwire::setAlertHandler(quietAlert);
     // Every answer is there at once; the limits only bound a fault that would wait.
-    auto& limits = camwire::timeouts();
+    camwire::Timeouts limits;
     limits.exchangeMs = 200;
     limits.connectWaitMs = 200;
     limits.firstChunkAckMs = 200;
@@ -168,6 +168,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     limits.afterUpdateMs = 200;
     limits.resetAckMs = 200;
     limits.chunkPauseMs = 0;
+    static camwire::TimeoutOverride shortLimits(limits);
     return 0;
 }
 

@@ -6,14 +6,15 @@
 #include <QFile>
 
 #include "BackupReply.h"
+#include "JobsLog.h"
 
 BackupFireware::BackupFireware(int number, QString ip, QString path, int replyWaitMs)
-    : number(number), ip(std::move(ip)), path(std::move(path)), replyWaitMs(replyWaitMs) {}
+    : m_number(number), ip(std::move(ip)), path(std::move(path)), m_replyWaitMs(replyWaitMs) {}
 
 BackupFireware::~BackupFireware() { wait(); }
 
 void BackupFireware::run() {
-    protocol = new BaseProtocol(replyWaitMs);
+    protocol = new BaseProtocol(m_replyWaitMs);
     runBackup(ip, path);
     delete protocol;
     protocol = nullptr;
@@ -34,7 +35,7 @@ void BackupFireware::runBackup(QString ip, QString path) {
         const char endFlag = reply.at(backupreply::endFlag);
         const QByteArray data = reply.mid(backupreply::data);
         if (file.write(data) != data.size()) {
-            qDebug() << "write file error";
+            qCDebug(lcJobs) << "write file error";
             return;
         }
         ++n;

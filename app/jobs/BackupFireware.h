@@ -21,9 +21,9 @@ protected:
     void run() override;
 
 private:
-    const int number;
+    const int m_number;
     const QString ip;
     const QString path;
-    const int replyWaitMs;
+    const int m_replyWaitMs;
     BaseProtocol* protocol = nullptr;
 };

@@ -28,7 +28,7 @@ private:
 
     QTcpSocket* socket = nullptr;
     bool connected = false;
-    QByteArray replyBuffer;
-    QByteArray requestBuffer;
-    const int replyWaitMs;
+    QByteArray m_replyBuffer;
+    QByteArray m_requestBuffer;
+    const int m_replyWaitMs;
 };

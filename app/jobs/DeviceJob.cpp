@@ -8,11 +8,11 @@
 #include "Text8Bit.h"
 
 DeviceJob::DeviceJob(QString ip, DeviceAccount account, int startPauseMs)
-    : ip(std::move(ip)), account(std::move(account)), startPauseMs(startPauseMs) {}
+    : ip(std::move(ip)), account(std::move(account)), m_startPauseMs(startPauseMs) {}
 
 void DeviceJob::setIndex(int index) { this->index = index; }
 
-void DeviceJob::startPause() const { QThread::msleep(startPauseMs); }
+void DeviceJob::startPause() const { QThread::msleep(m_startPauseMs); }
 
 void DeviceJob::debugLine(const QString& text) const {
     qDebug().noquote() << QStringLiteral("index:%1").arg(index) + text;

@@ -39,5 +39,5 @@ protected:
     int index = -1;
 
 private:
-    const int startPauseMs;
+    const int m_startPauseMs;
 };

@@ -24,6 +24,6 @@ signals:
 
 private:
     const QString ip;
-    const int connectWaitMs;
+    const int m_connectWaitMs;
     QTcpSocket socket;
 };

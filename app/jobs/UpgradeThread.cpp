@@ -9,7 +9,7 @@
 UpgradeThread::UpgradeThread(QString ip, QString filePath, DeviceAccount account, UpgradeTiming timing)
     : DeviceJob(std::move(ip), std::move(account), timing.startPauseMs),
       filePath(std::move(filePath)),
-      timing(timing) {}
+      m_timing(timing) {}
 
 UpgradeThread::~UpgradeThread() = default;
 
@@ -23,19 +23,19 @@ void UpgradeThread::upgradeDevice(QString ip, QString filePath) {
         if (session.UpdateSystem(Text8Bit::local(filePath).constData()) < 0) return int(FinishFailed);
         debugLine(QStringLiteral("  update finish"));
         debugLine(QStringLiteral("  start to check reboot"));
-        QThread::msleep(timing.rebootWaitMs);
+        QThread::msleep(m_timing.rebootWaitMs);
         return checkReboot(ip);
     });
 }
 
 int UpgradeThread::checkReboot(const QString& ip) const {
-    DevicePing ping(ip, timing.probeWaitMs);
-    for (int i = 0; i < timing.probes; ++i) {
+    DevicePing ping(ip, m_timing.probeWaitMs);
+    for (int i = 0; i < m_timing.probes; ++i) {
         if (ping.pingIP(ip)) {
             debugLine(QStringLiteral(" reboot success"));
             return FinishSuccess;
         }
-        QThread::msleep(timing.probePauseMs);
+        QThread::msleep(m_timing.probePauseMs);
         debugLine(QStringLiteral(" Fail ping count:%1 ").arg(i));
     }
     return FinishRebootFailed;

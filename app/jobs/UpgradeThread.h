@@ -22,5 +22,5 @@ private:
     int checkReboot(const QString& ip) const;
 
     const QString filePath;
-    const UpgradeTiming timing;
+    const UpgradeTiming m_timing;
 };

@@ -11,7 +11,7 @@ class KeepAlive : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        camwire::timeouts().keepAlivePeriodMs = 40;
+        shorten(&camwire::Timeouts::keepAlivePeriodMs, 40);
     }
     void failKeepAlives(bool fail) {
         sim::SimFaults f;
@@ -106,7 +106,7 @@ TEST_F(KeepAlive, CleanConnectJoinsTheThread) {
 }
 
 TEST_F(KeepAlive, ExchangesAndKeepAlivesShareTheSocket) {
-    camwire::timeouts().keepAlivePeriodMs = 1;
+    shorten(&camwire::Timeouts::keepAlivePeriodMs, 1);
     connectAndLogin();
     char data[112];
     for (int i = 0; i < 300; ++i) {

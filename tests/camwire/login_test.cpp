@@ -148,7 +148,7 @@ TEST_F(Login, ReloginKeepsExactlyTheNewAccount) {
 }
 
 TEST_F(Login, AfterCleanConnectLoginWorksWithoutKeepAlive) {
-    camwire::timeouts().keepAlivePeriodMs = 40;
+    shorten(&camwire::Timeouts::keepAlivePeriodMs, 40);
     connectAndLogin();
     ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
     session.CleanConnect();

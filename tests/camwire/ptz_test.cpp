@@ -197,7 +197,7 @@ short g_pan, g_tilt;
 
 TEST_P(Failures, LineAlertAndDisconnectedSession) {
     const FailureCase& c = GetParam();
-    camwire::timeouts().exchangeMs = 200;
+    shorten(&camwire::Timeouts::exchangeMs, 200);
     connect();
     breakConnection(c.failure);
     g_pan = g_tilt = 7;
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Ptz, CommandsShareTheSocketWithTheKeepAlive) {
-    camwire::timeouts().keepAlivePeriodMs = 1;
+    shorten(&camwire::Timeouts::keepAlivePeriodMs, 1);
     connectAndLogin();
     short pan = 0, tilt = 0;
     ptz.setPosition(1, 3, 4);
@@ -279,7 +279,7 @@ class Reset : public Ptz, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(Reset, AnswerDecidesResultAndStatus) {
     const ResetCase& c = GetParam();
-    camwire::timeouts().resetAckMs = 300;
+    shorten(&camwire::Timeouts::resetAckMs, 300);
     if (!c.reply.empty()) answerWith(kReset, c.reply);
     connect();
     EXPECT_EQ(session.sendResetIOCmd(kReset), c.result);

@@ -162,7 +162,7 @@ class Answers : public Upload, public ::testing::WithParamInterface<AnswerCase> 
 
 TEST_P(Answers, FirstAndLastChunkAnswers) {
     const AnswerCase& c = GetParam();
-    camwire::timeouts().lastChunkAckMs = 300;  // long enough for any answer of the simulator
+    shorten(&camwire::Timeouts::lastChunkAckMs, 300);  // long enough for any answer of the simulator
     receiver.setFirstAnswer(c.first);
     receiver.setLastAnswer(c.last);
     SimFirmwareFile file(2 * kCapacity + 5);
@@ -197,7 +197,7 @@ TEST_F(Upload, AnswerWithAnotherCommandByteFails) {
 }
 
 TEST_F(Upload, FirstChunkAnswerIsAwaitedFiveSeconds) {
-    camwire::timeouts().lastChunkAckMs = 100;
+    shorten(&camwire::Timeouts::lastChunkAckMs, 100);
     receiver.setFirstAnswer(Answer::Silent);
     SimFirmwareFile file(kCapacity + 1);
     connectAndLogin();
@@ -260,7 +260,7 @@ TEST_F(Upload, LaterExchangesTimeOutAfterTwoSeconds) {
 }
 
 TEST_F(Upload, KeepAliveIsSilentBetweenFirstAndLastChunk) {
-    camwire::timeouts().keepAlivePeriodMs = 20;
+    shorten(&camwire::Timeouts::keepAlivePeriodMs, 20);
     SimFirmwareFile file(30 * kCapacity);
     connectAndLogin();
     ASSERT_TRUE(eventually([&] { return camera.countReceived(CmdKeepAlive) >= 2; }));
@@ -328,7 +328,7 @@ TEST_F(Upload, SendFailureStopsTheUploadAndDisconnects) {
 }
 
 TEST_F(Upload, ChunkSentOnlyInPartFails) {
-    camwire::timeouts().exchangeMs = 700;  // send time-out: the camera reads again while the next chunk waits
+    shorten(&camwire::Timeouts::exchangeMs, 700);  // send time-out: the camera reads again while the next chunk waits
     sim::SimFaults faults;
     faults.command = CmdUpdateFirmware;
     faults.delayMs = 1500;  // the camera stops reading while it delays its first answer

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "SimCamera.h"
-#include "Timeouts.h"
+#include "TimeoutOverride.h"
 #include "TraceCapture.h"
 
 class SessionFixture : public ::testing::Test {
@@ -18,14 +20,17 @@ protected:
     static constexpr unsigned short kPort = 6087;
 
     void SetUp() override {
-        m_saved = camwire::timeouts();
         camera.setAccount("admin", "pass5");
         ASSERT_TRUE(camera.start());
     }
     void TearDown() override {
         session.CleanConnect();
         camera.stop();
-        camwire::timeouts() = m_saved;
+        while (!m_shorter.empty()) m_shorter.pop_back();
+    }
+    // One limit changed until the session and the camera have ended in TearDown.
+    void shorten(int camwire::Timeouts::*limit, int ms) {
+        m_shorter.push_back(std::make_unique<camwire::TimeoutOverride>(camwire::timeouts().with(limit, ms)));
     }
     void connect() { ASSERT_EQ(session.ConnectRemoteServer(kAddress, kPort), 0); }
     void connectAndLogin() {
@@ -52,5 +57,5 @@ protected:
     TraceCapture trace;
 
 private:
-    camwire::Timeouts m_saved;
+    std::vector<std::unique_ptr<camwire::TimeoutOverride>> m_shorter;
 };

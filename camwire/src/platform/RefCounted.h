@@ -8,13 +8,13 @@ namespace camwire {
 class RefCounted {
 public:
     virtual ~RefCounted() = default;
-    void retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void retain() { m_refs.fetch_add(1, std::memory_order_relaxed); }
     static void release(RefCounted* handle) {
-        if (handle && handle->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete handle;
+        if (handle && handle->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete handle;
     }
 
 private:
-    std::atomic<int> refs_{1};
+    std::atomic<int> m_refs{1};
 };
 
 }  // namespace camwire
