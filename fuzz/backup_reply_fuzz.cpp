@@ -20,6 +20,7 @@ namespace {
 
 constexpr unsigned char kCloseFlag = 0x80;
 constexpr unsigned char kFollowsFlag = 0x40;
+constexpr int kSeparateParts = 4;  // parts of one reply sent with a pause between them
 constexpr int kReplyWaitMs = 500;  // bounds a fault that would wait; the camera closes instead
 
 // The backup on the calling thread.
@@ -44,9 +45,12 @@ void serveBackup(int fd, const std::vector<FuzzRecord>& records) {
     char request[camwire::kHeaderSize];
     while (next < records.size() && CameraPeer::readExactly(fd, request, sizeof request)) {
         std::vector<char> reply;
+        int parts = 0;
         do {
             if (records[next].tag & kCloseFlag) return;
-            if (!reply.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // A short pause lets the client read a part on its own; later parts go out together.
+            if (parts > 0 && parts < kSeparateParts) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++parts;
             if (!CameraPeer::writeAll(fd, records[next].data)) return;
             reply.insert(reply.end(), records[next].data.begin(), records[next].data.end());
             ++next;
