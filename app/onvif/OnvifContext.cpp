@@ -1,12 +1,57 @@
 #include "OnvifContext.h"
 
+#include <cctype>
+#include <cstdint>
+
+#include "OnvifTrace.h"
 #include "soapH.h"
 #include "stdsoap2.h"
 
 extern struct Namespace namespaces[];
 
+namespace {
+
+using HeaderParser = int (*)(struct soap*, const char*, const char*);
+
+// The toolkit's header parser, kept from the first context (every context starts with the same).
+HeaderParser toolkitParser(HeaderParser first = nullptr) {
+    static const HeaderParser parser = first;
+    return parser;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A decimal number that fits 64 bits, blanks around it allowed.
+bool isByteCount(const char* text) {
+    while (isBlank(*text)) ++text;
+    if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
+    uint64_t value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        const unsigned digit = unsigned(*text - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    while (isBlank(*text)) ++text;
+    return *text == '\0';
+}
+
+// A response whose Content-Length is not a byte count fails: the toolkit would read a negative one
+// as a length of nearly 2^64 and ask for that much memory.
+int checkedHeader(struct soap* ctx, const char* key, const char* value) {
+    if (key && value && soap_tag_cmp(key, "Content-Length") == 0 && !isByteCount(value)) {
+        onvif_trace("Content-Length is not a byte count: %s\n", value);
+        return ctx->error = SOAP_LENGTH;
+    }
+    return toolkitParser()(ctx, key, value);
+}
+
+}  // namespace
+
 OnvifContext::OnvifContext() : m_soap(soap_new()) {
-    if (m_soap) soap_set_namespaces(m_soap, namespaces);
+    if (!m_soap) return;
+    soap_set_namespaces(m_soap, namespaces);
+    toolkitParser(m_soap->fparsehdr);
+    m_soap->fparsehdr = checkedHeader;
 }
 
 OnvifContext::~OnvifContext() {

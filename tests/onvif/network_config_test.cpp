@@ -1,5 +1,6 @@
 // The network write against a simulated ONVIF device, which records the calls in order.
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ private slots:
     void addressOutsideTheClassTableSendsNothing_data();
     void addressOutsideTheClassTableSendsNothing();
     void wrongPassword();
+    void contentLengthThatIsNoByteCount_data();
+    void contentLengthThatIsNoByteCount();
     void unansweredWriteEndsAtTheTimeOut();
 
 private:
@@ -157,6 +160,34 @@ void OnvifNetworkConfigTest::refusedDnsKeepsTheGateway() {
     const sim::SimOnvifState state = m_camera->device.state();
     QVERIFY(state.gateways == std::vector<std::string>{"10.9.8.1"});  // written before the refusal
     QCOMPARE(QString::fromStdString(state.interfaces[0].manualAddress), QStringLiteral("192.168.1.2"));
+}
+
+void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("negative") << QByteArray(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: -86\r\n"
+        "Connection: close\r\n\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    QTest::newRow("past 64 bits") << QByteArray(
+        "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551616\r\nConnection: close\r\n\r\n<?xml?>");
+    // A fuzzer's input: an unreadable status line with a negative length made the toolkit ask for
+    // nearly 2^64 bytes.
+    QTest::newRow("fuzzed") << QByteArray::fromBase64(
+        "ZQMESFQyczp0ZW46IDQ4Ng0KQ39uPSIxLjAiIGVuY29kaW5nPSIgeG1sbns6cz0gT0sN8ENveG1sOyBjaAAKQ29udGVudC1MZW5ndGg6IC04"
+        "Ng1OWAsAMGEAAGlvbnVsbjogY2xvc2UNCg0KPD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGlnL3ZlcjEwL3JlAzEEMG0=").mid(3);
+}
+
+// The write stops at the first call, whose answer claims a length that is not a byte count.
+void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount() {
+    QFETCH(QByteArray, answer);
+    m_camera->device.setRawAnswer("GetNetworkDefaultGateway", answer.toStdString());
+    const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
+    QVERIFY(w.result != 0);  // the toolkit reports the answer's HTTP status
+    QCOMPARE(w.callError, w.result);
+    QVERIFY(m_camera->device.operations() == Operations{"GetNetworkDefaultGateway"});
+    const std::vector<std::string> lines = OnvifTraceCapture::lines();
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Content-Length is not a byte count: ", 0) == 0;
+    }));
 }
 
 void OnvifNetworkConfigTest::addressOutsideTheClassTableSendsNothing_data() {

@@ -14,6 +14,7 @@ struct SimHttpReply {
     int delayMs = 0;      // wait before answering
     bool silent = false;  // never answer (the connection stays open until the client leaves)
     bool close = false;   // close the connection instead of answering
+    std::string raw;      // when not empty: sent as it stands in place of the whole answer
 };
 
 // One HTTP connection to a simulated camera, served on its own thread: one POST request with a

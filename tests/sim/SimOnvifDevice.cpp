@@ -92,6 +92,11 @@ SimHttpReply SimOnvifDevice::reply(const SimOnvifCall& call) {
         out.status = kNotFoundStatus;
         return out;
     }
+    auto raw = m_rawAnswers.find(call.operation);
+    if (raw != m_rawAnswers.end()) {
+        out.raw = raw->second;
+        return out;
+    }
     auto answer = m_answers.find(call.operation);
     const SimOnvifAnswer kind = answer == m_answers.end() ? SimOnvifAnswer::Normal : answer->second;
     if (!call.authorised || kind == SimOnvifAnswer::Refuse) {
@@ -137,6 +142,11 @@ void SimOnvifDevice::setState(const SimOnvifState& state) {
 SimOnvifState SimOnvifDevice::state() const {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_state;
+}
+
+void SimOnvifDevice::setRawAnswer(const std::string& operation, const std::string& bytes) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_rawAnswers[operation] = bytes;
 }
 
 void SimOnvifDevice::setAnswer(const std::string& operation, SimOnvifAnswer answer) {

@@ -59,6 +59,8 @@ public:
     void setState(const SimOnvifState& state);
     SimOnvifState state() const;
     void setAnswer(const std::string& operation, SimOnvifAnswer answer);
+    // The bytes sent as the whole HTTP answer to the operation, head included.
+    void setRawAnswer(const std::string& operation, const std::string& bytes);
     void setDelay(const std::string& operation, int ms);
 
     std::vector<SimOnvifCall> calls() const;
@@ -81,6 +83,7 @@ private:
     std::string m_password = "onvif-sim";
     SimOnvifState m_state;
     std::map<std::string, SimOnvifAnswer> m_answers;
+    std::map<std::string, std::string> m_rawAnswers;
     std::map<std::string, int> m_delays;
     std::vector<SimOnvifCall> m_calls;
     std::mutex m_linksMutex;
