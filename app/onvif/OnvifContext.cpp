@@ -21,8 +21,8 @@ HeaderParser toolkitParser(HeaderParser first = nullptr) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A decimal number that fits 64 bits, blanks around it allowed.
-bool isByteCount(const char* text) {
+// A decimal number of at most limit (0: any that fits 64 bits), blanks around it allowed.
+bool isByteCount(const char* text, uint64_t limit) {
     while (isBlank(*text)) ++text;
     if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
     uint64_t value = 0;
@@ -32,14 +32,15 @@ bool isByteCount(const char* text) {
         value = value * 10 + digit;
     }
     while (isBlank(*text)) ++text;
-    return *text == '\0';
+    return *text == '\0' && (limit == 0 || value <= limit);
 }
 
-// A response whose Content-Length is not a byte count fails: the toolkit would read a negative one
-// as a length of nearly 2^64 and ask for that much memory.
+// A response whose Content-Length is not a byte count within the context's message limit fails:
+// the toolkit may ask for that much memory at once (a negative one reads as nearly 2^64).
 int checkedHeader(struct soap* ctx, const char* key, const char* value) {
-    if (key && value && soap_tag_cmp(key, "Content-Length") == 0 && !isByteCount(value)) {
-        onvif_trace("Content-Length is not a byte count: %s\n", value);
+    if (key && value && soap_tag_cmp(key, "Content-Length") == 0 && !isByteCount(value, ctx->recv_maxlength)) {
+        onvif_trace("Content-Length is not a byte count of at most %llu: %s\n",
+                    static_cast<unsigned long long>(ctx->recv_maxlength), value);
         return ctx->error = SOAP_LENGTH;
     }
     return toolkitParser()(ctx, key, value);

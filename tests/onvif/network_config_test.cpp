@@ -169,6 +169,9 @@ void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount_data() {
         "Connection: close\r\n\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     QTest::newRow("past 64 bits") << QByteArray(
         "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551616\r\nConnection: close\r\n\r\n<?xml?>");
+    // The toolkit's message limit is 2^31 - 1 bytes.
+    QTest::newRow("past the message limit")
+        << QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 2147483648\r\n\r\n<?xml?>");
     // A fuzzer's input: an unreadable status line with a negative length made the toolkit ask for
     // nearly 2^64 bytes.
     QTest::newRow("fuzzed") << QByteArray::fromBase64(
@@ -186,7 +189,7 @@ void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount() {
     QVERIFY(m_camera->device.operations() == Operations{"GetNetworkDefaultGateway"});
     const std::vector<std::string> lines = OnvifTraceCapture::lines();
     QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind("Content-Length is not a byte count: ", 0) == 0;
+        return line.rfind("Content-Length is not a byte count of at most 2147483647: ", 0) == 0;
     }));
 }
 
