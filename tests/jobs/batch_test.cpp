@@ -2,7 +2,10 @@
 #include <QPointer>
 #include <QtTest>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "FinishState.h"
@@ -34,6 +37,27 @@ std::vector<Connection> firstSessions(const std::vector<std::unique_ptr<sim::Sim
     return sessions;
 }
 
+// Holds each caller until count callers have come, or at most maxMs: cameras that answer their last
+// chunk only once every upload has reached it, so that jobs running at once overlap on any machine,
+// while jobs run one after another still do not.
+class Meeting {
+public:
+    Meeting(int count, int maxMs) : m_count(count), m_maxMs(maxMs) {}
+    void arriveAndWait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_arrived;
+        m_all.notify_all();
+        m_all.wait_for(lock, std::chrono::milliseconds(m_maxMs), [this] { return m_arrived >= m_count; });
+    }
+
+private:
+    const int m_count;
+    const int m_maxMs;
+    std::mutex m_mutex;
+    std::condition_variable m_all;
+    int m_arrived = 0;
+};
+
 }  // namespace
 
 // Upgrade and import jobs of one batch each, all running at once, reported back as the window gets them.
@@ -64,6 +88,7 @@ void BatchTest::start(DeviceJob* job, int row) {
 void BatchTest::jobsRunInParallelAndReportTheirRows() {
     sim::SimFirmwareFile firmware(3 * 39936 + 7);
     QVERIFY(firmware.ok());
+    auto meeting = std::make_shared<Meeting>(3, 10000);
     std::vector<std::unique_ptr<sim::SimCamera>> cameras;
     std::vector<std::unique_ptr<sim::SimUploadReceiver>> uploads;
     for (int i = 0; i < 2 * kCameras; ++i) {
@@ -72,6 +97,7 @@ void BatchTest::jobsRunInParallelAndReportTheirRows() {
         if (i < kCameras) {
             uploads.push_back(std::make_unique<sim::SimUploadReceiver>(*cameras.back()));
             uploads.back()->setRebootAfterUpload(kDownMs);
+            uploads.back()->setBeforeLastAnswer([meeting] { meeting->arriveAndWait(); });
         }
         if (i == kCameras + 1) cameras.back()->setStatus(0x75, 0);
         QVERIFY(cameras.back()->start());

@@ -24,6 +24,7 @@ struct SimUploadReceiver::State {
     Answer lastAnswer = Answer::Accept;
     int rebootMs = -1;
     bool keepData = true;
+    std::function<void()> beforeLastAnswer;
 
     bool inProgress = false;
     std::string name;
@@ -36,7 +37,8 @@ struct SimUploadReceiver::State {
     std::vector<std::string> errors;
 
     // Checks one chunk and adds its data; returns the answer it gets, or Silent for a middle chunk.
-    Answer take(const Bytes& whole, int* rebootMsOut);
+    // For the last or only chunk, *rebootMsOut and *holdOut are set.
+    Answer take(const Bytes& whole, int* rebootMsOut, std::function<void()>* holdOut);
 
 private:
     bool checkLayout(const Bytes& whole, std::string* name, Chunk* chunk);
@@ -67,7 +69,8 @@ bool SimUploadReceiver::State::checkLayout(const Bytes& whole, std::string* chun
     return true;
 }
 
-SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int* rebootMsOut) {
+SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int* rebootMsOut,
+                                                         std::function<void()>* holdOut) {
     std::string chunkName;
     Chunk chunk;
     if (!checkLayout(whole, &chunkName, &chunk)) return Answer::Silent;
@@ -100,6 +103,7 @@ SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int
     complete = true;
     ++completed;
     *rebootMsOut = rebootMs;
+    *holdOut = beforeLastAnswer;
     changed.notify_all();
     return lastAnswer;
 }
@@ -108,11 +112,13 @@ SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : m_state(std::make_shar
     std::shared_ptr<State> state = m_state;
     camera.setHandler(kUpdateFirmware, [state, &camera](SimLink& link, const SimPacket& packet, const Bytes& whole) {
         int rebootMs = -1;
+        std::function<void()> hold;
         Answer answer;
         {
             std::lock_guard<std::mutex> guard(state->mutex);
-            answer = state->take(whole, &rebootMs);
+            answer = state->take(whole, &rebootMs, &hold);
         }
+        if (hold) hold();
         if (answer == Answer::Accept || answer == Answer::Refuse)
             link.reply(packet.command, makeReply(packet.command, 0, answer == Answer::Accept ? 1 : 0));
         else if (answer == Answer::Close)
@@ -122,6 +128,11 @@ SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : m_state(std::make_shar
 }
 
 SimUploadReceiver::~SimUploadReceiver() = default;
+
+void SimUploadReceiver::setBeforeLastAnswer(std::function<void()> hold) {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->beforeLastAnswer = std::move(hold);
+}
 
 void SimUploadReceiver::setFirstAnswer(Answer answer) {
     std::lock_guard<std::mutex> guard(m_state->mutex);

@@ -18,6 +18,7 @@
 // The receiver may be destroyed before or after the camera. All members are thread-safe.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     void setLastAnswer(Answer answer);   // to the last or only chunk
     // After the last chunk has been answered: the camera is down for downMs; -1 (default) for never.
     void setRebootAfterUpload(int downMs);
+    // Called on the camera's link thread after the last chunk has arrived, before it is answered.
+    void setBeforeLastAnswer(std::function<void()> hold);
     // Off for long runs: only the byte count of the file is kept, not its bytes.
     void setKeepData(bool keep);
 
