@@ -3,14 +3,14 @@
 
 #include <sys/socket.h>
 
-#include <cstring>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
-#include "OnvifClient.h"
 #include "OnvifContext.h"
 #include "OnvifFuzzCall.h"
 #include "OnvifTrace.h"
