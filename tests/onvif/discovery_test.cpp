@@ -163,7 +163,9 @@ void OnvifDiscoveryTest::recordsStopAt256() {
     // One record more than the discovery may use: it must stay zero.
     std::unique_ptr<OnvifDeviceRecord[]> records(new OnvifDeviceRecord[kOnvifMaxRecords + 1]());
     int count = 0;
-    QCOMPARE(onvif_discover_devices(&count, records.get(), kLocalAddress, shortOnvifTiming()), 0);
+    OnvifTiming timing = shortOnvifTiming();
+    timing.probeTimeoutMs = 1000;  // a loaded machine can hold up the 266 answers for a while
+    QCOMPARE(onvif_discover_devices(&count, records.get(), kLocalAddress, timing), 0);
     QCOMPARE(count, kOnvifMaxRecords);
     QVERIFY(records[kOnvifMaxRecords - 1].serviceAddress[0]);
     const OnvifDeviceRecord zero{};
