@@ -161,7 +161,17 @@ TEST_F(ReplyParsing, ChallengeReplyOf21BytesIsIncomplete) {
     EXPECT_EQ(Bytes(data, data + 8), counting(8));
 }
 
-class Session : public SessionFixture {};
+class Session : public SessionFixture {
+protected:
+    // The camera answers 0x49 after delayMs; one exchange of it into data.
+    int exchangeAnsweredAfter(int delayMs, char (&data)[112]) {
+        sim::SimFaults f;
+        f.command = 0x49;
+        f.delayMs = delayMs;
+        camera.setFaults(f);
+        return session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112);
+    }
+};
 
 TEST_F(Session, PacketsCarryHeaderAndPayload) {
     connectAndLogin();
@@ -279,24 +289,16 @@ TEST_F(Session, ConnectGivesUpAfterFiveSeconds) {
 
 TEST_F(Session, AnswerLateButWithinTheLimitSucceeds) {
     connectAndLogin();
-    sim::SimFaults f;
-    f.command = 0x49;
-    f.delayMs = 2500;
-    camera.setFaults(f);
     char data[112];
-    EXPECT_EQ(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 127);
+    EXPECT_EQ(exchangeAnsweredAfter(2500, data), 127);
     EXPECT_STREQ(data, "SimCam");
     EXPECT_TRUE(session.m_bConnected);
 }
 
 TEST_F(Session, LateAnswerDisconnects) {
     connectAndLogin();
-    sim::SimFaults f;
-    f.command = 0x49;
-    f.delayMs = 3500;
-    camera.setFaults(f);
     char data[112];
-    EXPECT_EQ(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), -1);
+    EXPECT_EQ(exchangeAnsweredAfter(3500, data), -1);
     EXPECT_FALSE(session.m_bConnected);
     EXPECT_FALSE(session.m_bLoggedIn);
     const int before = camera.countReceived(0x49);
