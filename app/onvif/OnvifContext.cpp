@@ -51,6 +51,9 @@ int checkedHeader(struct soap* ctx, const char* key, const char* value) {
 OnvifContext::OnvifContext() : m_soap(soap_new()) {
     if (!m_soap) return;
     soap_set_namespaces(m_soap, namespaces);
+    // Answers are read as plain trees: ids and references are not resolved (the device's
+    // literal answers use none, and the toolkit's id table copies a clashing id onto itself).
+    soap_set_imode(m_soap, SOAP_XML_TREE);
     toolkitParser(m_soap->fparsehdr);
     m_soap->fparsehdr = checkedHeader;
 }

@@ -54,6 +54,7 @@ private slots:
     void wrongPassword();
     void contentLengthThatIsNoByteCount_data();
     void contentLengthThatIsNoByteCount();
+    void faultWithARepeatedIdIsARefusal();
     void unansweredWriteEndsAtTheTimeOut();
 
 private:
@@ -191,6 +192,23 @@ void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount() {
     QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("Content-Length is not a byte count of at most 2147483647: ", 0) == 0;
     }));
+}
+
+// Two elements of other types under one id: the toolkit's id table copied the id onto itself
+// (a fuzzer's find); answers are read as plain trees, so ids mean nothing.
+void OnvifNetworkConfigTest::faultWithARepeatedIdIsARefusal() {
+    const std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:tt=\"http://www.onvif.org/ver10/schema\">"
+        "<s:Body><s:Fault><s:Code><s:Value>s:Sender</s:Value><tt:IPAddress id=\"a\"/><tt:Other id=\"a\"/></s:Code>"
+        "<s:Reason><s:Text xml:lang=\"en\">refused</s:Text></s:Reason></s:Fault></s:Body></s:Envelope>";
+    m_camera->device.setRawAnswer("GetNetworkDefaultGateway",
+                                  "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/soap+xml\r\n"
+                                  "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
+    QCOMPARE(w.result, SOAP_FAULT);
+    QCOMPARE(w.callError, SOAP_FAULT);
+    QVERIFY(m_camera->device.operations() == Operations{"GetNetworkDefaultGateway"});
 }
 
 void OnvifNetworkConfigTest::addressOutsideTheClassTableSendsNothing_data() {
