@@ -8,6 +8,7 @@
 #include "OnvifClient.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
+#include "SimHttpLink.h"
 #include "stdsoap2.h"
 
 namespace {
@@ -202,9 +203,10 @@ void OnvifNetworkConfigTest::faultWithARepeatedIdIsARefusal() {
         "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:tt=\"http://www.onvif.org/ver10/schema\">"
         "<s:Body><s:Fault><s:Code><s:Value>s:Sender</s:Value><tt:IPAddress id=\"a\"/><tt:Other id=\"a\"/></s:Code>"
         "<s:Reason><s:Text xml:lang=\"en\">refused</s:Text></s:Reason></s:Fault></s:Body></s:Envelope>";
-    m_camera->device.setRawAnswer("GetNetworkDefaultGateway",
-                                  "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/soap+xml\r\n"
-                                  "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    sim::SimHttpReply refusal;
+    refusal.status = 500;
+    refusal.body = body;
+    m_camera->device.setRawAnswer("GetNetworkDefaultGateway", sim::SimHttpLink::compose(refusal));
     const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
     QCOMPARE(w.result, SOAP_FAULT);
     QCOMPARE(w.callError, SOAP_FAULT);

@@ -92,13 +92,15 @@ bool SimHttpLink::readRequest(std::string* path, std::string* body) {
     return true;
 }
 
+std::string SimHttpLink::compose(const SimHttpReply& reply) {
+    if (!reply.raw.empty()) return reply.raw;
+    return "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
+           "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+           std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+}
+
 void SimHttpLink::answer(const SimHttpReply& reply) {
-    const std::string message = !reply.raw.empty()
-                                    ? reply.raw
-                                    : "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
-                                          "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
-                                          std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                                          reply.body;
+    const std::string message = compose(reply);
     size_t done = 0;
     while (done < message.size()) {
         const ssize_t n = ::send(m_fd, message.data() + done, message.size() - done, MSG_NOSIGNAL);

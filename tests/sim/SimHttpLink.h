@@ -30,6 +30,8 @@ public:
     SimHttpLink& operator=(const SimHttpLink&) = delete;
 
     bool finished() const { return m_finished; }
+    // The whole answer as sent: raw when set, else the status line, head and body.
+    static std::string compose(const SimHttpReply& reply);
 
 private:
     void run();
