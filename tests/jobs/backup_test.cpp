@@ -9,6 +9,7 @@
 #include "SimCamera.h"
 #include "SimFirmwareBackup.h"
 #include "SimNetwork.h"
+#include "ThreadRun.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 void runJob(const QString& ip, const QString& path) {
     BackupFireware job(0, ip, path, kShortWaitMs);
-    job.start();
-    QVERIFY(job.wait(60000));
+    QVERIFY(startAndWait(job, 60000));
 }
 
 }  // namespace

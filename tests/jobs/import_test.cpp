@@ -8,6 +8,7 @@
 #include "ShortTiming.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
+#include "ThreadRun.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ void ImportTest::import() {
     ImportParams job(QString::fromStdString(sim.address()), text, testAccount(), kShortStartMs);
     job.setIndex(3);
     JobLog::watch(job);
-    job.start();
-    QVERIFY(job.wait(30000));
+    QVERIFY(startAndWait(job, 30000));
 
     QVERIFY(JobLog::reportedOnce(3, state));
     QCOMPARE(JobLog::lines().first(), QString("index:3  enter update"));

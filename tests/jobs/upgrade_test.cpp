@@ -9,6 +9,7 @@
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
+#include "ThreadRun.h"
 #include "UpgradeThread.h"
 
 namespace {
@@ -67,8 +68,7 @@ void UpgradeTest::upgrade() {
     UpgradeThread job(QString::fromStdString(sim.address()), path, testAccount(), shortUpgradeTiming());
     job.setIndex(kIndex);
     JobLog::watch(job);
-    job.start();
-    QVERIFY(job.wait(60000));
+    QVERIFY(startAndWait(job, 60000));
 
     QVERIFY(JobLog::reportedOnce(kIndex, state));
     const QStringList lines = JobLog::lines();
