@@ -39,6 +39,11 @@ void SearchUtils::fillLocalAddresses(QComboBox* combo) {
     }
 }
 
+QStringList SearchUtils::resultList() const {
+    const std::lock_guard<std::mutex> lock(m_resultMutex);
+    return m_resultList;
+}
+
 QString SearchUtils::textSearchRawText() const { return m_textSearch ? m_textSearch->rawText() : QString(); }
 
 void SearchUtils::Search(QString ip, int) {
@@ -65,6 +70,9 @@ void SearchUtils::Search(QString ip, int) {
         merged.append(makeDeviceText(address, valueOf(reply, QStringLiteral("Platform-Message=")).toString()));
     }
     qCDebug(lcDiscovery) << merged;
-    m_resultList = merged;
+    {
+        const std::lock_guard<std::mutex> lock(m_resultMutex);
+        m_resultList = merged;
+    }
     emit done();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 
 class OnvifTool;
 class QComboBox;
@@ -15,8 +16,8 @@ public:
     explicit SearchUtils(QObject* parent = nullptr);
     ~SearchUtils() override;
 
-    // The merged device texts of the last search; read after done().
-    QStringList resultList() const { return m_resultList; }
+    // The merged device texts of the last search; read after done(), from any thread.
+    QStringList resultList() const;
     // Fills localAddresses and appends the same texts to combo. GUI thread, before the move.
     void fillLocalAddresses(QComboBox* combo);
     QString textSearchRawText() const;
@@ -35,5 +36,6 @@ private:
     QzSearch* m_textSearch = nullptr;
     OnvifTool* m_onvif = nullptr;
     QString m_currentAddress;
+    mutable std::mutex m_resultMutex;  // the list is written on the search thread, read on the GUI thread
     QStringList m_resultList;
 };
