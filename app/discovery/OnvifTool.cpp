@@ -66,9 +66,10 @@ void OnvifTool::handleDatagram(const QByteArray& datagram) {
 QString OnvifTool::getDeviceInfo(const QString& ip) {
     QString result;
     if (m_session.ConnectRemoteServer(ip.toLatin1().constData(), camwire::kDevicePort) == 0) {
-        char block[camwire::devinfo::size] = {};
-        if (m_session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, block, sizeof block) > 0) {
-            const char* name = block + camwire::devinfo::name;
+        camwire::DeviceInfoBlock block = {};
+        if (m_session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, reinterpret_cast<char*>(block),
+                                                sizeof block) > 0) {
+            const char* name = reinterpret_cast<const char*>(block + camwire::devinfo::name);
             result = makeDeviceText(ip, QString::fromUtf8(name, static_cast<int>(qstrnlen(name, sizeof block))));
         }
     }

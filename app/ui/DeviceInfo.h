@@ -14,11 +14,6 @@
 
 class QLabel;
 
-// Wire buffers of the dialog's exchanges.
-using NetworkParamsRecord = unsigned char[camwire::netrec::size];
-using AccountRecord = unsigned char[camwire::account::size];
-using DeviceInfoBlock = unsigned char[camwire::devinfo::size];
-
 // Dotted text of an IPv4 value of a wire record (first octet in the lowest byte), and back.
 // ipFromString does no range check: a part above 255 spills into the next octet.
 QString ipToString(uint32_t value);
@@ -76,9 +71,9 @@ private:
     void showMessage(QLabel* line, const QString& text, int ms);
     void showSaveError();
 
-    NetworkParamsRecord networkParams = {};
-    AccountRecord accountRecord = {};
-    DeviceInfoBlock infoBlock = {};
+    camwire::NetworkParamsRecord networkParams = {};
+    camwire::AccountRecord accountRecord = {};
+    camwire::DeviceInfoBlock infoBlock = {};
     Ui::DeviceInfo ui;
     DeviceRecord loadedRecord;
     DeviceRecord resetRecord;

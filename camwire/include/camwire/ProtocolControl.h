@@ -25,31 +25,59 @@ enum PtzType : int {
     PtzAePlus0 = 8,
 };
 
+// Every member returns 0 for success and -1 for failure unless its line says otherwise. A send or
+// receive error closes the socket and marks the session disconnected. A command counts as accepted
+// only when the exchange returned a positive length and m_replyStatus is 1 afterwards.
+// Call CleanConnect before destruction whenever a session was opened: the destructor releases nothing.
 class CAMWIRE_EXPORT ProtocolControl {
 public:
     ProtocolControl();
     ~ProtocolControl();
+    // Copies every member; both objects then share the socket, the events and the keep-alive thread.
     ProtocolControl& operator=(const ProtocolControl& other);
     ProtocolControl(const ProtocolControl&) = delete;
 
+    // Body of the keep-alive thread (object is the session); returns 0 once asked to stop.
     static int ActiveThread(void* object);
+    // One keep-alive exchange: 0 when the camera echoed it, -1 otherwise (also when not logged in).
     int CheckActivePacket();
+    // Stops and joins the keep-alive thread and closes the socket; always 0.
     int CleanConnect();
+    // Opens the TCP connection within the connect wait; 0 also when already connected. ip is the
+    // dotted form of at most 32 characters.
     int ConnectRemoteServer(const char* ip, unsigned short port);
+    // Closes the socket and forgets the login; always 0. The keep-alive thread keeps running.
     int DisConnectRemoteServer();
+    // Movement commands: 0 when the camera answered, -1 otherwise (with the alert box where it fails).
     int GetPTZCurrentPos(short* pan, short* tilt);
+    // The challenge login; user and password at most 8 characters. 0 when accepted (the first accepted
+    // login starts the keep-alive thread), -1 when refused or when the connection failed: after a
+    // refusal the connection stays open and m_replyStatus holds the camera's status.
     int LoginRemoteServer(const char* user, const char* password);
     int PTZCtrl(PtzType type, unsigned char speed);
+    // DisConnectRemoteServer, then ConnectRemoteServer.
     int ReConnectRemoteServer(const char* ip, unsigned short port);
+    // Reads one reply to command into data: the bytes received, 0 for a reply of another command or
+    // too short, 1 for a status-1 notice in its place, -1 on a receive error. length is the reply data
+    // expected, -1 for a variable-length reply (data must then hold kMaxReplyData bytes).
     int RecvProtocolPacket(unsigned char command, char* data, int length);
+    // One request and its reply under the exchange lock: the result of RecvProtocolPacket, or -1
+    // when the request could not be sent.
     int SendAndRecvProtocolPacket(unsigned char command, const char* payload, int payloadLength, char* data,
                                   int length);
+    // Sends one packet of at most kMaxPayload payload bytes: the bytes sent, -1 on failure. The caller
+    // holds the exchange lock.
     int SendProtocolPacket(unsigned char command, const char* payload, int length);
     int SetLBTactics(int value);
     int SetPTZCurrentPos(short pan, short tilt);
+    // Uploads the file in chunks; 0 when the camera accepted the last one.
     int UpdateSystem(const char* path);
+    // Sends a command without payload and waits for its acknowledgement: the bytes sent when a
+    // matching reply came (its status in m_replyStatus), 0 when none came, -1 on a socket error.
     int sendResetIOCmd(unsigned char command);
+    // One upload chunk and its acknowledgement: 0 when the camera accepted it.
     int sendUpdateCmd(const char* packet, int length, unsigned char flags);
+    // Receive limit of the open socket, in ms.
     void setTimeout(int ms);
 
     // Members in wire-protocol order; users read m_replyStatus after an exchange.

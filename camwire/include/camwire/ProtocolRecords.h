@@ -76,6 +76,7 @@ constexpr int opaqueSize = 8;
 constexpr int assign = 46;
 constexpr int size = 47;
 }  // namespace netrec
+using NetworkParamsRecord = unsigned char[netrec::size];
 
 // DeviceInfoBlock, reply data of 0x49.
 namespace devinfo {
@@ -87,6 +88,7 @@ constexpr int firmware = 96;
 constexpr int firmwareSize = 16;
 constexpr int size = 112;
 }  // namespace devinfo
+using DeviceInfoBlock = unsigned char[devinfo::size];
 
 // AccountRecord, payload of 0x48.
 namespace account {
@@ -96,6 +98,7 @@ constexpr int fieldSize = 8;
 constexpr int terminator = 16;
 constexpr int size = 17;
 }  // namespace account
+using AccountRecord = unsigned char[account::size];
 
 constexpr int kSerialFieldSize = 16;      // payload of 0x4A
 constexpr int kDeviceNameFieldSize = 32;  // payload of 0x4B

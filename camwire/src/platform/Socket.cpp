@@ -69,6 +69,8 @@ bool Socket::connectWithin(int fd, const char* ip, unsigned short port, int wait
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
+    // Only the four-octet dotted form: short ("127.1"), octal and hex forms are refused on purpose,
+    // so a mistyped address fails instead of reaching another host.
     if (inet_pton(AF_INET, ip, &to.sin_addr) != 1) return false;
     if (!setNonBlocking(fd, true)) return false;
     bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
