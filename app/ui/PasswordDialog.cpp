@@ -14,9 +14,10 @@ PasswordDialog::PasswordDialog(Settings& settings, Settings::Secret which, QWidg
     m_ui.remember->setVisible(settings.keyringAvailable());
     m_ui.refused->setVisible(settings.lastPasswordRefused(which));
     m_ui.reason->hide();
-    // The toolkit's own texts of these buttons come from a catalogue the program does not load.
-    m_ui.buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    m_ui.buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    // Buttons of the box's own kinds take their texts from a catalogue the program does not load, and
+    // take them again at every language change.
+    m_ui.buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    m_ui.buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
 }
 
 bool PasswordDialog::obtain(Settings& settings, Settings::Secret which, QWidget* parent, QString* password) {
