@@ -59,35 +59,36 @@ void Settings::setLogoUrl(const QString& url) { m_store->setValue(kLogoUrlKey, u
 
 bool Settings::password(Secret which, QString* value, QString* error) {
     auto known = m_known.constFind(which);
-    if (known != m_known.constEnd()) {
-        *value = *known;
-        return true;
+    if (known == m_known.constEnd()) {
+        Known found;
+        QString reason;
+        if (!lookUp(which, &found, &reason)) {
+            if (error) *error = reason;
+            return false;
+        }
+        known = m_known.insert(which, found);
     }
-    QString found, reason;
-    if (!lookUp(which, &found, &reason)) {
-        if (error) *error = reason;
-        return false;
-    }
-    m_known.insert(which, found);
-    *value = found;
+    *value = known->value;
     return true;
 }
 
-bool Settings::lookUp(Secret which, QString* value, QString* error) {
+bool Settings::lookUp(Secret which, Known* found, QString* error) {
     const SecretKind kind = kindOf(which);
-    QString source;
+    QString origin;
     if (qEnvironmentVariableIsSet(kind.environment)) {
-        *value = qEnvironmentVariable(kind.environment);
-        source = tr("the environment variable %1").arg(QLatin1String(kind.environment));
-    } else if (m_keyring && m_keyring->available() && m_keyring->read(QLatin1String(kind.keyringKey), value)) {
-        source = tr("the keyring");
+        *found = {qEnvironmentVariable(kind.environment), Source::Environment};
+        origin = tr("the environment variable %1").arg(QLatin1String(kind.environment));
+    } else if (!m_keyringRefused.contains(which) && keyringAvailable() &&
+               m_keyring->read(QLatin1String(kind.keyringKey), &found->value)) {
+        found->source = Source::Keyring;
+        origin = tr("the keyring");
     } else {
         return false;
     }
-    const QString reason = checkPassword(which, *value);
+    const QString reason = checkPassword(which, found->value);
     if (reason.isEmpty()) return true;
-    value->clear();
-    *error = tr("%1 It was not used (taken from %2).").arg(reason, source);
+    found->value.clear();
+    *error = tr("%1 It was not used (taken from %2).").arg(reason, origin);
     return false;
 }
 
@@ -97,7 +98,8 @@ bool Settings::setPassword(Secret which, const QString& value, QString* error) {
         *error = reason;
         return false;
     }
-    m_known.insert(which, value);
+    m_known.insert(which, {value, Source::User});
+    m_refused.remove(which);
     return true;
 }
 
@@ -111,6 +113,18 @@ bool Settings::rememberPassword(Secret which, const QString& value, QString* err
 }
 
 bool Settings::keyringAvailable() const { return m_keyring && m_keyring->available(); }
+
+void Settings::passwordRefused(Secret which, const QString& value) {
+    const auto known = m_known.constFind(which);
+    if (known == m_known.constEnd() || known->value != value || known->source == Source::Environment) return;
+    if (known->source == Source::Keyring) m_keyringRefused.insert(which);
+    m_known.erase(known);
+    m_refused.insert(which);
+}
+
+bool Settings::lastPasswordRefused(Secret which) const { return m_refused.contains(which); }
+
+void Settings::setKeyring(Keyring* keyring) { m_keyring = keyring; }
 
 int Settings::maxPasswordLength(Secret which) { return kindOf(which).limit; }
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -38,16 +39,33 @@ public:
     // Stores the password in the keyring for later runs, and keeps it for this one.
     bool rememberPassword(Secret which, const QString& value, QString* error);
     bool keyringAvailable() const;
+    // The camera refused this password. One kept from the dialog or the keyring is dropped, so the next
+    // caller asks the user, and the keyring is not read again in this run; one from the environment is
+    // the user's explicit choice and stays. A value other than the kept one (a late answer for a
+    // password already replaced) changes nothing.
+    void passwordRefused(Secret which, const QString& value);
+    // True from a refusal until the next password is given for the run.
+    bool lastPasswordRefused(Secret which) const;
+    // Test hook: another keyring (null: none); it stays the caller's.
+    void setKeyring(Keyring* keyring);
 
     static int maxPasswordLength(Secret which);
     // Empty when the password fits; otherwise the reason it is refused.
     static QString checkPassword(Secret which, const QString& value);
 
 private:
-    bool lookUp(Secret which, QString* value, QString* error);
+    enum class Source { Environment, Keyring, User };
+    struct Known {
+        QString value;
+        Source source = Source::User;
+    };
+
+    bool lookUp(Secret which, Known* found, QString* error);
 
     std::unique_ptr<QSettings> m_store;
     std::unique_ptr<Keyring> m_ownKeyring;
     Keyring* m_keyring;
-    QHash<int, QString> m_known;  // passwords of this run
+    QHash<int, Known> m_known;     // passwords of this run
+    QSet<int> m_keyringRefused;    // secrets whose keyring entry a camera refused in this run
+    QSet<int> m_refused;           // secrets whose last password a camera refused
 };

@@ -4,8 +4,8 @@
 
 #include <QDebug>
 
+#include "DeviceLogin.h"
 #include "FinishState.h"
-#include "Text8Bit.h"
 
 DeviceJob::DeviceJob(QString ip, DeviceAccount account, int startPauseMs)
     : ip(std::move(ip)), account(std::move(account)), m_startPauseMs(startPauseMs) {}
@@ -22,10 +22,12 @@ void DeviceJob::runOnDevice(const QString& ip, const std::function<int(ProtocolC
     debugLine(QStringLiteral("  enter update"));
     ProtocolControl session;
     int result = FinishFailed;
-    if (session.ConnectRemoteServer(Text8Bit::address(ip).constData(), camwire::kDevicePort) == 0 &&
-        session.LoginRemoteServer(Text8Bit::local(account.user).constData(),
-                                  Text8Bit::local(account.password).constData()) == 0)
+    const DeviceLogin::Outcome login = DeviceLogin::open(session, ip, account);
+    if (login == DeviceLogin::LoggedIn) {
         result = step(session);
+    } else if (login == DeviceLogin::Refused) {
+        emit loginRefused();
+    }
     emit updateFinishByIndex(index, result);
     debugLine(QStringLiteral("  update state:%1").arg(result));
     session.CleanConnect();

@@ -23,6 +23,8 @@ signals:
     void updateFinishByIndex(int index, int state);
     void deviceRebootByIndex(int index, int state);
     void resultReady(int state);
+    // The camera answered the login and refused the account; emitted before the job's result.
+    void loginRefused();
 
 protected:
     DeviceJob(QString ip, DeviceAccount account, int startPauseMs);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "DeviceLogin.h"
 #include "Text8Bit.h"
 
 namespace {
@@ -72,10 +73,9 @@ DeviceInfo::~DeviceInfo() { control.CleanConnect(); }
 
 bool DeviceInfo::connectDevice(QString ip, DeviceAccount account) {
     std::memset(infoBlock, 0, sizeof infoBlock);
-    if (control.ConnectRemoteServer(Text8Bit::address(ip).constData(), camwire::kDevicePort) != 0) return false;
-    if (control.LoginRemoteServer(Text8Bit::local(account.user).constData(),
-                                  Text8Bit::local(account.password).constData()) != 0)
-        return false;
+    const DeviceLogin::Outcome login = DeviceLogin::open(control, ip, account);
+    m_loginRefused = login == DeviceLogin::Refused;
+    if (login != DeviceLogin::LoggedIn) return false;
     control.SendAndRecvProtocolPacket(CmdGetNetworkParams, nullptr, 0, reinterpret_cast<char*>(networkParams),
                                       sizeof networkParams);
     control.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, reinterpret_cast<char*>(infoBlock),
@@ -92,6 +92,8 @@ bool DeviceInfo::connectDevice(QString ip, DeviceAccount account) {
     ui.SerialNumber->setText(QString::fromUtf8(fieldText(infoBlock + devinfo::serial, devinfo::serialSize)));
     return true;
 }
+
+bool DeviceInfo::loginRefused() const { return m_loginRefused; }
 
 void DeviceInfo::showRecord(DeviceRecord record) {
     using namespace camwire;

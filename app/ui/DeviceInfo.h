@@ -34,6 +34,8 @@ public:
     // Connects to the camera, logs in with the account and reads its network record and information
     // block into the form. False when the connection or the login fails.
     bool connectDevice(QString ip, DeviceAccount account);
+    // After a connectDevice that failed: true when the camera answered the login and refused it.
+    bool loginRefused() const;
     void showRecord(DeviceRecord record);
     // The MAC text that generateMAC gives for ori_mac at the given local date and time.
     QString generateMACAt(const QString& ori_mac, const QDateTime& now);
@@ -79,4 +81,5 @@ private:
     DeviceRecord resetRecord;
     ProtocolControl control;
     QPoint dragOffset;
+    bool m_loginRefused = false;
 };

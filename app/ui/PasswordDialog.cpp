@@ -1,5 +1,9 @@
 #include "PasswordDialog.h"
 
+#include <QPushButton>
+
+#include "InputBlock.h"
+
 PasswordDialog::PasswordDialog(Settings& settings, Settings::Secret which, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_which(which) {
     m_ui.setupUi(this);
@@ -8,12 +12,22 @@ PasswordDialog::PasswordDialog(Settings& settings, Settings::Secret which, QWidg
                                 : tr("Password of the ONVIF account \"%1\":").arg(settings.onvifUser()));
     m_ui.password->setMaxLength(Settings::maxPasswordLength(which));
     m_ui.remember->setVisible(settings.keyringAvailable());
+    m_ui.refused->setVisible(settings.lastPasswordRefused(which));
     m_ui.reason->hide();
+    // Buttons of the box's own kinds take their texts from a catalogue the program does not load, and
+    // take them again at every language change.
+    m_ui.buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    m_ui.buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
 }
 
 bool PasswordDialog::obtain(Settings& settings, Settings::Secret which, QWidget* parent, QString* password) {
     QString reason;
-    if (settings.password(which, password, &reason)) return true;
+    bool known;
+    {
+        const InputBlock block(parent ? parent->window() : nullptr);
+        known = settings.password(which, password, &reason);
+    }
+    if (known) return true;
     PasswordDialog dialog(settings, which, parent);
     if (!reason.isEmpty()) {
         dialog.m_ui.reason->setText(reason);
@@ -26,9 +40,13 @@ bool PasswordDialog::obtain(Settings& settings, Settings::Secret which, QWidget*
 void PasswordDialog::accept() {
     const QString value = m_ui.password->text();
     QString reason;
-    const bool kept = !m_ui.remember->isHidden() && m_ui.remember->isChecked()
-                          ? m_settings.rememberPassword(m_which, value, &reason)
-                          : m_settings.setPassword(m_which, value, &reason);
+    bool kept;
+    if (!m_ui.remember->isHidden() && m_ui.remember->isChecked()) {
+        const InputBlock block(this);
+        kept = m_settings.rememberPassword(m_which, value, &reason);
+    } else {
+        kept = m_settings.setPassword(m_which, value, &reason);
+    }
     // A keyring that refuses still leaves the password kept for this run.
     QString known;
     if (!kept && !m_settings.password(m_which, &known)) {

@@ -219,6 +219,8 @@ void Scoutline::on_all_action_stateChanged(int arg1) {
 
 void Scoutline::setJobTiming(const UpgradeTiming& timing) { m_jobTiming = timing; }
 
+void Scoutline::setKeyring(Keyring* keyring) { m_settings.setKeyring(keyring); }
+
 QString Scoutline::rowIp(int row) const { return deviceModel->data(deviceModel->index(row, kIpColumn)).toString(); }
 
 QMap<int, QString> Scoutline::checkedDevices() {
@@ -262,6 +264,9 @@ bool Scoutline::takeJobAccount() {
 
 void Scoutline::startJob(DeviceJob* job, int row) {
     job->setIndex(row);
+    connect(job, &DeviceJob::loginRefused, this, [this, password = m_jobAccount.password] {
+        m_settings.passwordRefused(Settings::DevicePassword, password);
+    });
     connect(job, &DeviceJob::updateFinishByIndex, this, &Scoutline::FinishUpload);
     connect(job, &QThread::finished, job, &QObject::deleteLater);
     job->start();
@@ -354,6 +359,7 @@ void Scoutline::getSystemClick(int index) {
     if (dialog.connectDevice(ip, account)) {
         dialog.exec();
     } else {
+        if (dialog.loginRefused()) m_settings.passwordRefused(Settings::DevicePassword, account.password);
         showError(tr("Failed to connect to camera"));
     }
 }

@@ -17,6 +17,7 @@ class BackupFireware;
 class DeviceDelegate;
 class DeviceJob;
 class DeviceModel;
+class Keyring;
 class QMovie;
 class QThread;
 class QTranslator;
@@ -32,8 +33,8 @@ public:
     explicit Scoutline(QWidget* parent = nullptr);
     ~Scoutline() override;
 
-    // The account the dialog and the jobs log in with; asks for the password once per run when no
-    // setting holds it. False when the user cancels.
+    // The account the dialog and the jobs log in with; asks for the password when no setting holds
+    // it: once per run, and again after a camera refused it. False when the user cancels.
     bool deviceAccount(DeviceAccount* account);
 
     // Test hook: the pauses and probes the batch jobs are given.
@@ -44,6 +45,9 @@ public:
     QString bitsToHexDigit(QString bits);
     QString bitsToHexPair(QString bits);
     static QString decimalToBits(QString decimal);
+
+    // Test hook: the keyring the window's settings read instead of the desktop's; it stays the caller's.
+    void setKeyring(Keyring* keyring);
 
 signals:
     void search(QString ip, int type);

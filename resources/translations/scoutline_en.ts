@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>DesktopKeyring</name>
+    <message>
+        <source>No keyring is available.</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
     <name>DeviceInfo</name>
     <message>
         <source>Assign</source>
@@ -99,6 +106,37 @@
     </message>
 </context>
 <context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Password</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The camera refused the last password.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Remember it in the keyring</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Password of the camera account &quot;%1&quot;:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Password of the ONVIF account &quot;%1&quot;:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
     <name>Scoutline</name>
     <message>
         <source>Fireware Files (*.bin)</source>
@@ -141,6 +179,33 @@
     </message>
     <message>
         <source>backup</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>the environment variable %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>the keyring</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 It was not used (taken from %2).</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No keyring is available.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The device password is too long: at most %1 characters are allowed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The ONVIF password is too long: at most %1 characters are allowed.</source>
         <translation></translation>
     </message>
 </context>

@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>DesktopKeyring</name>
+    <message>
+        <source>No keyring is available.</source>
+        <translation>没有可用的密钥环。</translation>
+    </message>
+</context>
+<context>
     <name>DeviceInfo</name>
     <message>
         <source>DeviceInfo</source>
@@ -159,6 +166,37 @@
     </message>
 </context>
 <context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>The camera refused the last password.</source>
+        <translation>摄像机拒绝了上一次的密码。</translation>
+    </message>
+    <message>
+        <source>Remember it in the keyring</source>
+        <translation>在密钥环中记住密码</translation>
+    </message>
+    <message>
+        <source>Password of the camera account &quot;%1&quot;:</source>
+        <translation>摄像机账号“%1”的密码：</translation>
+    </message>
+    <message>
+        <source>Password of the ONVIF account &quot;%1&quot;:</source>
+        <translation>ONVIF 账号“%1”的密码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>Scoutline</name>
     <message>
         <source>Upgrate Device</source>
@@ -286,6 +324,33 @@
     <message>
         <source>(Product Version)</source>
         <translation>(生产版本)</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>the environment variable %1</source>
+        <translation>环境变量 %1</translation>
+    </message>
+    <message>
+        <source>the keyring</source>
+        <translation>密钥环</translation>
+    </message>
+    <message>
+        <source>%1 It was not used (taken from %2).</source>
+        <translation>%1 该密码未被使用（取自%2）。</translation>
+    </message>
+    <message>
+        <source>No keyring is available.</source>
+        <translation>没有可用的密钥环。</translation>
+    </message>
+    <message>
+        <source>The device password is too long: at most %1 characters are allowed.</source>
+        <translation>设备密码过长：最多允许 %1 个字符。</translation>
+    </message>
+    <message>
+        <source>The ONVIF password is too long: at most %1 characters are allowed.</source>
+        <translation>ONVIF 密码过长：最多允许 %1 个字符。</translation>
     </message>
 </context>
 </TS>

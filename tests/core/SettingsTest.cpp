@@ -23,6 +23,8 @@ private slots:
     void keyringComesAfterTheEnvironment();
     void tooLongKeyringPasswordIsRefused();
     void passwordGivenForTheRunIsKept();
+    void refusedPassword_data();
+    void refusedPassword();
     void noPasswordReachesTheFile();
     void desktopKeyringWithoutSessionBusAsksNothing();
 
@@ -202,6 +204,51 @@ void SettingsTest::passwordGivenForTheRunIsKept() {
     Settings noRing(iniPath(), nullptr);
     QVERIFY(!noRing.rememberPassword(Settings::OnvifPassword, "remembered", &error));
     QVERIFY(!error.isEmpty());
+}
+
+void SettingsTest::refusedPassword_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("refused");  // the password the camera refused
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<int>("readsAfter");  // keyring reads by the lookup after the refusal
+    QTest::newRow("typed") << "typed" << "kept01" << true << 1;
+    QTest::newRow("keyring") << "keyring" << "kept01" << true << 0;  // not read again in this run
+    QTest::newRow("environment") << "environment" << "kept01" << false << 0;
+    QTest::newRow("late answer for another password") << "typed" << "older1" << false << 0;
+}
+
+void SettingsTest::refusedPassword() {
+    QFETCH(QString, from);
+    QFETCH(QString, refused);
+    QFETCH(bool, dropped);
+    QFETCH(int, readsAfter);
+    MemoryKeyring keyring;
+    if (from == "keyring") keyring.stored.insert("device/password", "kept01");
+    if (from == "environment") qputenv("SCOUTLINE_DEVICE_PASSWORD", "kept01");
+    Settings settings(iniPath(), &keyring);
+    QString error, password;
+    if (from == "typed") QVERIFY(settings.setPassword(Settings::DevicePassword, "kept01", &error));
+    QVERIFY(settings.password(Settings::DevicePassword, &password));
+    QCOMPARE(password, QString("kept01"));
+    QVERIFY(!settings.lastPasswordRefused(Settings::DevicePassword));
+
+    const int reads = keyring.reads;
+    settings.passwordRefused(Settings::DevicePassword, refused);
+    QCOMPARE(settings.lastPasswordRefused(Settings::DevicePassword), dropped);
+    QCOMPARE(settings.password(Settings::DevicePassword, &password, &error), !dropped);
+    QCOMPARE(keyring.reads, reads + readsAfter);
+    QVERIFY(error.isEmpty());
+    if (!dropped) {
+        QCOMPARE(password, QString("kept01"));
+        return;
+    }
+    QVERIFY(!settings.lastPasswordRefused(Settings::OnvifPassword));
+    // The next password ends the refusal; remembered, it replaces the keyring entry.
+    QVERIFY(settings.rememberPassword(Settings::DevicePassword, "new002", &error));
+    QVERIFY(!settings.lastPasswordRefused(Settings::DevicePassword));
+    QVERIFY(settings.password(Settings::DevicePassword, &password));
+    QCOMPARE(password, QString("new002"));
+    QCOMPARE(keyring.stored.value("device/password"), QString("new002"));
 }
 
 void SettingsTest::noPasswordReachesTheFile() {

@@ -1,3 +1,5 @@
+#include <camwire/ProtocolRecords.h>
+
 #include <QtTest>
 #include <memory>
 
@@ -14,7 +16,7 @@ namespace {
 
 constexpr uint8_t kImport = 0x75;
 
-enum Camera { Accepting, StatusZero, Closing, WrongAccount, Absent };
+enum Camera { Accepting, StatusZero, Closing, WrongAccount, ClosingAtLogin, Absent };
 
 }  // namespace
 
@@ -46,6 +48,7 @@ void ImportTest::import_data() {
     QTest::newRow("1010 bytes") << QString(1010, 'p') << int(Accepting) << int(FinishSuccess) << true;
     QTest::newRow("1011 bytes") << QString(1011, 'p') << int(Accepting) << int(FinishFailed) << false;
     QTest::newRow("wrong account") << text << int(WrongAccount) << int(FinishFailed) << false;
+    QTest::newRow("connection closed at the login") << text << int(ClosingAtLogin) << int(FinishFailed) << false;
     QTest::newRow("no camera") << text << int(Absent) << int(FinishFailed) << false;
 }
 
@@ -57,9 +60,9 @@ void ImportTest::import() {
     sim::SimCamera sim(sim::cameraAddress(0));
     sim.setAccount("admin", camera == WrongAccount ? "other" : "pw1234");
     if (camera == StatusZero) sim.setStatus(kImport, 0);
-    if (camera == Closing) {
+    if (camera == Closing || camera == ClosingAtLogin) {
         sim::SimFaults faults;
-        faults.command = kImport;
+        faults.command = camera == Closing ? kImport : uint8_t(CmdLoginDigest);
         faults.close = true;
         sim.setFaults(faults);
     }
@@ -72,6 +75,8 @@ void ImportTest::import() {
     QVERIFY(startAndWait(job, 30000));
 
     QVERIFY(JobLog::reportedOnce(3, state));
+    // Only a camera that answered the login and said no is a refusal.
+    QVERIFY(JobLog::refusedBefore(3, state, camera == WrongAccount));
     QCOMPARE(JobLog::lines().first(), QString("index:3  enter update"));
     const QByteArray bytes = text.toLocal8Bit();
     QCOMPARE(sim.countReceived(kImport), sent ? 1 : 0);

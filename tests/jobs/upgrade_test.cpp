@@ -71,6 +71,7 @@ void UpgradeTest::upgrade() {
     QVERIFY(startAndWait(job, 60000));
 
     QVERIFY(JobLog::reportedOnce(kIndex, state));
+    QVERIFY(JobLog::refusedBefore(kIndex, state, camera == WrongAccount));
     const QStringList lines = JobLog::lines();
     QCOMPARE(lines.first(), QString("index:5  enter update"));
     const bool uploaded = state != FinishFailed;

@@ -24,11 +24,23 @@ public:
     }
     static QString resultLine(int index, int state) { return QStringLiteral("result %1 %2").arg(index).arg(state); }
 
-    // Notes each result on the job's own thread, so its place among the debug lines shows.
+    static QString refusedLine() { return QStringLiteral("login refused"); }
+
+    // Notes each result and each refused login on the job's own thread, so their places among the
+    // debug lines show.
     static void watch(DeviceJob& job) {
         QObject::connect(
             &job, &DeviceJob::updateFinishByIndex, &job, [](int index, int state) { note(resultLine(index, state)); },
             Qt::DirectConnection);
+        QObject::connect(
+            &job, &DeviceJob::loginRefused, &job, [] { note(refusedLine()); }, Qt::DirectConnection);
+    }
+    // The line of a refused login, when one is expected, right before the result.
+    static bool refusedBefore(int index, int state, bool refused) {
+        const QStringList all = lines();
+        if (!refused) return !all.contains(refusedLine());
+        const int at = all.indexOf(refusedLine());
+        return all.count(refusedLine()) == 1 && at >= 0 && at + 1 == all.indexOf(resultLine(index, state));
     }
     // Exactly one result for the row, with this state, right before the job's closing line.
     static bool reportedOnce(int index, int state) {

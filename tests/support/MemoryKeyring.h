@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 #include "Keyring.h"
 
@@ -11,6 +12,7 @@ public:
     bool available() const override { return up; }
     bool read(const QString& key, QString* secret) override {
         ++reads;
+        if (duringRead) duringRead();
         if (!stored.contains(key)) return false;
         *secret = stored.value(key);
         return true;
@@ -22,5 +24,7 @@ public:
 
     bool up = true;
     int reads = 0;
+    // Runs inside each read, where the desktop's keyring spins a nested event loop.
+    std::function<void()> duringRead;
     QHash<QString, QString> stored;
 };
