@@ -6,6 +6,7 @@
 #include "OnvifClient.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
+#include "SimNetwork.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ private slots:
     void replies();
     void illFormedReplyEndsTheLoop();
     void recordsStopAt256();
+    void devicesAnsweringAtOnceAreAllListed();
     void nothingAnswersAtTheRealTimeOut();
 
 private:
@@ -171,6 +173,34 @@ void OnvifDiscoveryTest::recordsStopAt256() {
     const OnvifDeviceRecord zero{};
     QVERIFY(std::memcmp(&records[kOnvifMaxRecords], &zero, sizeof zero) == 0);
     QVERIFY(OnvifTraceCapture::has("ProbeMatches beyond 256 records dropped: 10\n"));
+}
+
+void OnvifDiscoveryTest::devicesAnsweringAtOnceAreAllListed() {
+    // Each device answers the moment the one multicast probe reaches it, as large as a device with
+    // many services answers: all answers wait in the probe socket while the client still pauses.
+    constexpr int kDevices = 64;
+    std::vector<std::unique_ptr<sim::SimOnvifDiscovery>> devices;
+    QStringList expected;
+    for (int i = 0; i < kDevices; ++i) {
+        sim::OnvifDiscoveryOptions o;
+        o.xaddrs = "http://" + sim::cameraAddress(i) + ":8080/onvif/device_service";
+        o.fullSize = true;
+        devices.push_back(std::make_unique<sim::SimOnvifDiscovery>(sim::cameraAddress(i), o));
+        QVERIFY(devices.back()->start());
+        expected << QString::fromStdString(o.xaddrs);
+    }
+    QVERIFY(devices[0]->answerSize() >= 2000);
+    expected.sort();
+    const long long dropsBefore = sim::udpReceiveBufferErrors();
+    QVERIFY(dropsBefore >= 0);
+
+    OnvifTiming timing = shortOnvifTiming();
+    timing.probeTimeoutMs = 1000;  // a loaded machine can hold up a device's thread for a while
+    const Discovery d = discover(timing);
+    QCOMPARE(d.result, 0);
+    QCOMPARE(d.count, kDevices);
+    QCOMPARE(addresses(d), expected);
+    QCOMPARE(sim::udpReceiveBufferErrors(), dropsBefore);  // no answer dropped, to any of the four sockets
 }
 
 void OnvifDiscoveryTest::nothingAnswersAtTheRealTimeOut() {
