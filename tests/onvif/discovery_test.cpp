@@ -10,6 +10,46 @@
 
 namespace {
 
+// The namespace table of the client, prefix and namespace in order; the namespaces the toolkit
+// also accepts on input are patterns that no message declares.
+const char* const kNamespaceTable[][2] = {
+    {"SOAP-ENV", "http://www.w3.org/2003/05/soap-envelope"},
+    {"SOAP-ENC", "http://www.w3.org/2003/05/soap-encoding"},
+    {"xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+    {"xsd", "http://www.w3.org/2001/XMLSchema"},
+    {"wsa", "http://schemas.xmlsoap.org/ws/2004/08/addressing"},
+    {"wsdd", "http://schemas.xmlsoap.org/ws/2005/04/discovery"},
+    {"chan", "http://schemas.microsoft.com/ws/2005/02/duplex"},
+    {"wsa5", "http://www.w3.org/2005/08/addressing"},
+    {"c14n", "http://www.w3.org/2001/10/xml-exc-c14n#"},
+    {"wsu", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd"},
+    {"xenc", "http://www.w3.org/2001/04/xmlenc#"},
+    {"wsc", "http://schemas.xmlsoap.org/ws/2005/02/sc"},
+    {"ds", "http://www.w3.org/2000/09/xmldsig#"},
+    {"wsse", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd"},
+    {"xmime", "http://tempuri.org/xmime.xsd"},
+    {"xop", "http://www.w3.org/2004/08/xop/include"},
+    {"tt", "http://www.onvif.org/ver10/schema"},
+    {"wsrfbf", "http://docs.oasis-open.org/wsrf/bf-2"},
+    {"wstop", "http://docs.oasis-open.org/wsn/t-1"},
+    {"wsrfr", "http://docs.oasis-open.org/wsrf/r-2"},
+    {"tad", "http://www.onvif.org/ver10/analyticsdevice/wsdl"},
+    {"tan", "http://www.onvif.org/ver20/analytics/wsdl"},
+    {"tdn", "http://www.onvif.org/ver10/network/wsdl"},
+    {"tds", "http://www.onvif.org/ver10/device/wsdl"},
+    {"tev", "http://www.onvif.org/ver10/events/wsdl"},
+    {"wsnt", "http://docs.oasis-open.org/wsn/b-2"},
+    {"timg", "http://www.onvif.org/ver20/imaging/wsdl"},
+    {"tls", "http://www.onvif.org/ver10/display/wsdl"},
+    {"tmd", "http://www.onvif.org/ver10/deviceIO/wsdl"},
+    {"tptz", "http://www.onvif.org/ver20/ptz/wsdl"},
+    {"trc", "http://www.onvif.org/ver10/recording/wsdl"},
+    {"trp", "http://www.onvif.org/ver10/replay/wsdl"},
+    {"trt", "http://www.onvif.org/ver10/media/wsdl"},
+    {"trv", "http://www.onvif.org/ver10/receiver/wsdl"},
+    {"tse", "http://www.onvif.org/ver10/search/wsdl"},
+};
+
 struct Discovery {
     int result = -1;
     int count = -1;
@@ -40,6 +80,7 @@ private slots:
     void findsCamerasAndSkipsOtherTypes();
     void probesLeaveFromTheChosenAddress();
     void probeMessage();
+    void probeDeclaresTheNamespaceTable();
     void replies_data();
     void replies();
     void illFormedReplyEndsTheLoop();
@@ -99,6 +140,24 @@ void OnvifDiscoveryTest::probeMessage() {
     const auto first = id.match(text);
     QVERIFY(first.hasMatch());
     QCOMPARE(first.captured(1).size(), 45);
+}
+
+void OnvifDiscoveryTest::probeDeclaresTheNamespaceTable() {
+    auto cameras = startOnvifCameras(1);
+    QVERIFY(!cameras.empty());
+    discover();
+    const auto probes = cameras[0]->discovery.probes();
+    QCOMPARE(int(probes.size()), 4);
+    QStringList declared;
+    const QRegularExpression declaration("xmlns(?::([^=\\s]+))?=\"([^\"]*)\"");
+    for (auto m = declaration.globalMatch(QString::fromStdString(probes[3].second)); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        declared << one.captured(1) + " " + one.captured(2);
+    }
+    QStringList table;
+    for (const auto& entry : kNamespaceTable) table << QString::fromLatin1(entry[0]) + " " + entry[1];
+    QCOMPARE(table.size(), 35);
+    QCOMPARE(declared, table);
 }
 
 void OnvifDiscoveryTest::replies_data() {
