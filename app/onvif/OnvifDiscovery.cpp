@@ -25,9 +25,9 @@ constexpr int kStoredPauseMs = 1;        // after each stored service address
 constexpr size_t kFormatBuffer = 1024;
 constexpr size_t kMessageIdBuffer = 100;
 constexpr int kContextFailureLine = 192;  // the number of the "soap = NULL" diagnostic
-// Devices answer every probe at once, while the client still pauses after it. An answer of up to
-// 3 KB takes about 5 KB of receive buffer, so the answers of the 256-record cap need about 1.3 MB;
-// the 64 KB that the toolkit asks for hold about 30.
+// Devices answer every probe at once, while the client still pauses after it. An answer of 2 to
+// 3 KB takes about 4.4 KB of receive buffer, so the answers of the 256-record cap need about 1.1 MB;
+// the 64 KB that the toolkit asks for hold 30.
 constexpr int kProbeReceiveBufferBytes = 4 << 20;
 const char kProbeEndpoint[] = "soap.udp://239.255.255.250:3702/";
 const char kProbeTo[] = "urn:schemas-xmlsoap-org:ws:2005:04:discovery";
