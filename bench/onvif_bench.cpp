@@ -1,4 +1,5 @@
-// Time of onvif_discover_devices and of a whole OnvifSearch::search against N simulated ONVIF cameras.
+// Time of onvif_discover_devices and of a whole OnvifSearch::search against N simulated ONVIF cameras;
+// of the discovery also with every camera answering at the same moment.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,22 +22,36 @@ using Cameras = std::vector<std::unique_ptr<sim::SimOnvifCamera>>;
 
 // Four probes with their pauses, then the receive time-out after the last reply.
 constexpr int kFloorMs = 4 * 50 + 2000;
-// Cameras answer this far apart (in tenths of a millisecond), as real devices spread their answers.
-constexpr int kSpreadTenthsMs = 15;
 constexpr const char* kPassword = "onvif-sim";
+
+// How the cameras answer a probe: short answers 1.5 ms apart, as real devices spread theirs (in
+// tenths of a millisecond), or all at the same moment with answers of about 2 KB.
+struct Answers {
+    const char* row;  // between the figure's name and the count
+    int spreadTenthsMs;
+    bool fullSize;
+};
+constexpr Answers kSpread{"", 15, false};
+constexpr Answers kAtOnce{"at_once_", 0, true};
 
 void quiet(const char*) {}
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+void answerAs(const Answers& answers, Cameras& cameras) {
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        sim::OnvifDiscoveryOptions o;
+        o.xaddrs = cameras[i]->device.serviceAddress();
+        o.delayMs = int(i) * answers.spreadTenthsMs / 10;
+        o.fullSize = answers.fullSize;
+        cameras[i]->discovery.setOptions(o);
+    }
+}
+
 bool startCameras(int count, Cameras* cameras) {
     for (int i = 0; i < count; ++i) {
         auto camera = std::make_unique<sim::SimOnvifCamera>(sim::cameraAddress(i));
         camera->camera.setRecording(false);
-        sim::OnvifDiscoveryOptions o;
-        o.xaddrs = camera->device.serviceAddress();
-        o.delayMs = i * kSpreadTenthsMs / 10;
-        camera->discovery.setOptions(o);
         if (!camera->start()) {
             std::printf("onvif_%d_cameras: failed to start camera %s\n", count, camera->camera.address().c_str());
             return false;
@@ -53,17 +68,21 @@ int distinct(const OnvifDeviceRecord* records, int n) {
     return int(addresses.size());
 }
 
-bool timeDiscovery(int count) {
+bool timeDiscovery(int count, const Answers& answers) {
     std::unique_ptr<OnvifDeviceRecord[]> records(new OnvifDeviceRecord[kOnvifMaxRecords]());
     int found = 0;
+    const long long dropsBefore = sim::udpReceiveBufferErrors();
     QElapsedTimer timer;
     timer.start();
     onvif_discover_devices(&found, records.get(), "127.0.0.1");
     const double ms = msSince(timer);
+    const long long drops = sim::udpReceiveBufferErrors() - dropsBefore;
     const int expected = count < kOnvifMaxRecords ? count : kOnvifMaxRecords;
-    std::printf("onvif_discover_time_%d_cameras: %.1f ms\n", count, ms);
-    std::printf("onvif_discover_over_floor_per_camera_%d_cameras: %.3f ms\n", count, (ms - kFloorMs) / count);
-    std::printf("onvif_discover_found_%d_cameras: %d cameras\n", count, distinct(records.get(), found));
+    const char* row = answers.row;
+    std::printf("onvif_discover_time_%s%d_cameras: %.1f ms\n", row, count, ms);
+    std::printf("onvif_discover_over_floor_per_camera_%s%d_cameras: %.3f ms\n", row, count, (ms - kFloorMs) / count);
+    std::printf("onvif_discover_found_%s%d_cameras: %d cameras\n", row, count, distinct(records.get(), found));
+    std::printf("onvif_discover_receive_buffer_drops_%s%d_cameras: %lld datagrams\n", row, count, drops);
     return found == expected && distinct(records.get(), found) == expected;
 }
 
@@ -98,8 +117,11 @@ int main(int argc, char** argv) {
     for (int count : {1, 16, 64, 256, 300}) {
         Cameras cameras;
         if (!startCameras(count, &cameras)) return 1;
-        ok = timeDiscovery(count) && ok;
+        answerAs(kSpread, cameras);
+        ok = timeDiscovery(count, kSpread) && ok;
         ok = timeSearch(count, settings) && ok;
+        answerAs(kAtOnce, cameras);
+        ok = timeDiscovery(count, kAtOnce) && ok;
         std::fflush(stdout);
     }
     return ok ? 0 : 1;

@@ -8,9 +8,11 @@
 
 namespace {
 
-// Room for the replies of a few hundred cameras arriving at once: one reply of about 1 KiB
-// takes about 2.3 KiB of receive buffer; the system may grant less.
-constexpr int kReceiveBufferBytes = 2 << 20;
+// Room for the replies of 1024 cameras arriving at once, two each (one per Probe): a reply of about
+// 1 KiB takes about 2.3 KiB of receive buffer, one of 2 to 3 KiB about 4.4 KiB, and Linux grants
+// twice the request for that bookkeeping. The system cuts the request to its limit
+// (net.core.rmem_max) without failing.
+constexpr int kReceiveBufferBytes = 8 << 20;
 
 in_addr_t addressOf(const QString& text) { return inet_addr(text.toLatin1().constData()); }
 

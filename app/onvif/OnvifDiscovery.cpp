@@ -25,6 +25,10 @@ constexpr int kStoredPauseMs = 1;        // after each stored service address
 constexpr size_t kFormatBuffer = 1024;
 constexpr size_t kMessageIdBuffer = 100;
 constexpr int kContextFailureLine = 192;  // the number of the "soap = NULL" diagnostic
+// Devices answer every probe at once, while the client still pauses after it. An answer of 2 to
+// 3 KB takes about 4.4 KB of receive buffer, so the answers of the 256-record cap need about 1.1 MB;
+// the 64 KB that the toolkit asks for hold 30.
+constexpr int kProbeReceiveBufferBytes = 4 << 20;
 const char kProbeEndpoint[] = "soap.udp://239.255.255.250:3702/";
 const char kProbeTo[] = "urn:schemas-xmlsoap-org:ws:2005:04:discovery";
 const char kProbeAction[] = "http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe";
@@ -36,6 +40,7 @@ using SocketOpener = SOAP_SOCKET (*)(struct soap*, const char*, const char*, int
 // The toolkit's socket opener, kept while the discovery's own opener wraps it.
 struct ProbeOpener {
     SocketOpener toolkitOpen;
+    bool capReported = false;  // the system's limit on the receive buffer, told once per discovery
 };
 
 // Zeroed text of the given size in memory of the context.
@@ -48,13 +53,29 @@ char* contextText(struct soap* ctx, size_t size, const char* text) {
     return buffer;
 }
 
-// The toolkit's opener, then a bind of a multicast UDP socket to the interface address, so that the
-// probe leaves from it and unicast answers come back to it.
+// Widens the receive buffer for the answers of the record cap. The system cuts a larger request to
+// its limit (net.core.rmem_max) without failing, so this asks for the most it allows; Linux reports
+// twice the accepted size (the other half is its bookkeeping).
+void widenReceiveBuffer(SOAP_SOCKET sk, ProbeOpener* opener) {
+    const int asked = kProbeReceiveBufferBytes;
+    ::setsockopt(sk, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
+    int reported = 0;
+    socklen_t size = sizeof reported;
+    if (::getsockopt(sk, SOL_SOCKET, SO_RCVBUF, &reported, &size) != 0 || reported / 2 >= asked || opener->capReported)
+        return;
+    opener->capReported = true;
+    onvif_trace("Receive buffer of the probe socket limited by the system (net.core.rmem_max): %d of %d bytes\n",
+                reported / 2, asked);
+}
+
+// The toolkit's opener, then a wide receive buffer and a bind of a multicast UDP socket to the
+// interface address, so that the probe leaves from it and unicast answers come back to it.
 SOAP_SOCKET openOnInterface(struct soap* ctx, const char* endpoint, const char* host, int port) {
-    const ProbeOpener* opener = static_cast<const ProbeOpener*>(ctx->user);
+    ProbeOpener* opener = static_cast<ProbeOpener*>(ctx->user);
     SOAP_SOCKET sk = opener->toolkitOpen(ctx, endpoint, host, port);
     if (!soap_valid_socket(sk) || !(ctx->omode & SOAP_IO_UDP) || !ctx->ipv4_multicast_if || ctx->ipv6_multicast_if)
         return sk;
+    widenReceiveBuffer(sk, opener);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = 0;

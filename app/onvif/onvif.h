@@ -3,7 +3,9 @@
 // It imports the toolkit's WS-Discovery 2005/04 (with WS-Addressing 2004/08) and WS-Security headers
 // and declares the ONVIF types and operations of the device management and media services that the
 // client calls. Element names and namespaces follow the ONVIF ver10 schemas; elements the client
-// does not read are left out (the toolkit skips unknown elements on input).
+// does not read are left out (the toolkit skips unknown elements on input). The build adapts three
+// of the imported headers (see CMakeLists.txt): WS-Security without SAML, WS-Addressing 2004/08
+// without the 2005/08 namespace on input, WS-SecureConversation in its 2005/02 namespace.
 
 #import "wsdd10.h"
 #import "wsse.h"

@@ -10,6 +10,7 @@
 
 #include "PortCheck.h"
 #include "QtNetworkMain.h"
+#include "SimNetwork.h"
 
 namespace {
 
@@ -38,6 +39,25 @@ std::unique_ptr<QUdpSocket> groupListener() {
 
 QByteArray withZeros() { return QByteArray("a\0b\0\0c", 6); }
 
+// The replies of 1024 cameras answering both Probes at once: about 1 KiB each, charged about
+// 2.3 KiB of receive buffer apiece.
+constexpr int kRepliesAtOnce = 2 * 1024;
+constexpr int kReplyBytes = 1100;
+constexpr long long kChargedBytes = 2400;
+
+// The system's limit on a requested receive buffer (net.core.rmem_max); 0 when unknown.
+long long receiveBufferLimit() {
+    QFile file("/proc/sys/net/core/rmem_max");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
+
+// Reads every pending datagram; how many there were.
+int drain(UdpCast& cast) {
+    int n = 0;
+    for (; cast.hasPendingDatagram(); ++n) cast.readPendingDatagram();
+    return n;
+}
+
 }  // namespace
 
 class UdpCastTest : public QObject {
@@ -51,6 +71,7 @@ private slots:
     void unusableAddressLeavesItClosed();
     void sendsWholeDatagramToGroup();
     void readsRepliesAddressedToIt();
+    void holdsRepliesOfManyCamerasAtOnce();
     void sharesThePortWithOtherSockets();
     void destroyingGivesUpPortAndMembership();
     void storedAddressCountsFromNextOpening();
@@ -150,6 +171,27 @@ void UdpCastTest::readsRepliesAddressedToIt() {
     QTRY_VERIFY_WITH_TIMEOUT(cast.hasPendingDatagram(), 2000);
     QCOMPARE(cast.readPendingDatagram(), QByteArray("second"));
     QVERIFY(!cast.hasPendingDatagram());
+}
+
+void UdpCastTest::holdsRepliesOfManyCamerasAtOnce() {
+    // Linux grants twice the request, for the charges beyond the bytes.
+    if (2 * receiveBufferLimit() < kRepliesAtOnce * kChargedBytes)
+        QSKIP("this system's net.core.rmem_max is below what 1024 cameras answering at once need");
+    UdpCast cast;
+    QCOMPARE(cast.setLocalAddress("127.0.0.1"), 0);
+    const long long dropsBefore = sim::udpReceiveBufferErrors();
+    QVERIFY(dropsBefore >= 0);
+    QUdpSocket cameras;
+    QVERIFY(cameras.bind(QHostAddress("127.0.0.2"), 0));
+    const QByteArray reply(kReplyBytes, 'r');
+    int sent = 0;
+    for (int i = 0; i < kRepliesAtOnce; ++i)
+        sent += cameras.writeDatagram(reply, QHostAddress("127.0.0.1"), cast.wrapper()->localPort()) == kReplyBytes;
+    QCOMPARE(sent, kRepliesAtOnce);
+    // Every reply went out before the first read: they all wait in the socket's buffer.
+    int read = 0;
+    QTRY_COMPARE_WITH_TIMEOUT((read += drain(cast), read), kRepliesAtOnce, 5000);
+    QCOMPARE(sim::udpReceiveBufferErrors(), dropsBefore);
 }
 
 void UdpCastTest::sharesThePortWithOtherSockets() {

@@ -6,8 +6,49 @@
 #include "OnvifClient.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
+#include "SimNetwork.h"
 
 namespace {
+
+// The namespace table of the client, prefix and namespace in order; the namespaces the toolkit
+// also accepts on input are patterns that no message declares.
+const char* const kNamespaceTable[][2] = {
+    {"SOAP-ENV", "http://www.w3.org/2003/05/soap-envelope"},
+    {"SOAP-ENC", "http://www.w3.org/2003/05/soap-encoding"},
+    {"xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+    {"xsd", "http://www.w3.org/2001/XMLSchema"},
+    {"wsa", "http://schemas.xmlsoap.org/ws/2004/08/addressing"},
+    {"wsdd", "http://schemas.xmlsoap.org/ws/2005/04/discovery"},
+    {"chan", "http://schemas.microsoft.com/ws/2005/02/duplex"},
+    {"wsa5", "http://www.w3.org/2005/08/addressing"},
+    {"c14n", "http://www.w3.org/2001/10/xml-exc-c14n#"},
+    {"wsu", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd"},
+    {"xenc", "http://www.w3.org/2001/04/xmlenc#"},
+    {"wsc", "http://schemas.xmlsoap.org/ws/2005/02/sc"},
+    {"ds", "http://www.w3.org/2000/09/xmldsig#"},
+    {"wsse", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd"},
+    {"xmime", "http://tempuri.org/xmime.xsd"},
+    {"xop", "http://www.w3.org/2004/08/xop/include"},
+    {"tt", "http://www.onvif.org/ver10/schema"},
+    {"wsrfbf", "http://docs.oasis-open.org/wsrf/bf-2"},
+    {"wstop", "http://docs.oasis-open.org/wsn/t-1"},
+    {"wsrfr", "http://docs.oasis-open.org/wsrf/r-2"},
+    {"tad", "http://www.onvif.org/ver10/analyticsdevice/wsdl"},
+    {"tan", "http://www.onvif.org/ver20/analytics/wsdl"},
+    {"tdn", "http://www.onvif.org/ver10/network/wsdl"},
+    {"tds", "http://www.onvif.org/ver10/device/wsdl"},
+    {"tev", "http://www.onvif.org/ver10/events/wsdl"},
+    {"wsnt", "http://docs.oasis-open.org/wsn/b-2"},
+    {"timg", "http://www.onvif.org/ver20/imaging/wsdl"},
+    {"tls", "http://www.onvif.org/ver10/display/wsdl"},
+    {"tmd", "http://www.onvif.org/ver10/deviceIO/wsdl"},
+    {"tptz", "http://www.onvif.org/ver20/ptz/wsdl"},
+    {"trc", "http://www.onvif.org/ver10/recording/wsdl"},
+    {"trp", "http://www.onvif.org/ver10/replay/wsdl"},
+    {"trt", "http://www.onvif.org/ver10/media/wsdl"},
+    {"trv", "http://www.onvif.org/ver10/receiver/wsdl"},
+    {"tse", "http://www.onvif.org/ver10/search/wsdl"},
+};
 
 struct Discovery {
     int result = -1;
@@ -39,10 +80,12 @@ private slots:
     void findsCamerasAndSkipsOtherTypes();
     void probesLeaveFromTheChosenAddress();
     void probeMessage();
+    void probeDeclaresTheNamespaceTable();
     void replies_data();
     void replies();
     void illFormedReplyEndsTheLoop();
     void recordsStopAt256();
+    void devicesAnsweringAtOnceAreAllListed();
     void nothingAnswersAtTheRealTimeOut();
 
 private:
@@ -97,6 +140,24 @@ void OnvifDiscoveryTest::probeMessage() {
     const auto first = id.match(text);
     QVERIFY(first.hasMatch());
     QCOMPARE(first.captured(1).size(), 45);
+}
+
+void OnvifDiscoveryTest::probeDeclaresTheNamespaceTable() {
+    auto cameras = startOnvifCameras(1);
+    QVERIFY(!cameras.empty());
+    discover();
+    const auto probes = cameras[0]->discovery.probes();
+    QCOMPARE(int(probes.size()), 4);
+    QStringList declared;
+    const QRegularExpression declaration("xmlns(?::([^=\\s]+))?=\"([^\"]*)\"");
+    for (auto m = declaration.globalMatch(QString::fromStdString(probes[3].second)); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        declared << one.captured(1) + " " + one.captured(2);
+    }
+    QStringList table;
+    for (const auto& entry : kNamespaceTable) table << QString::fromLatin1(entry[0]) + " " + entry[1];
+    QCOMPARE(table.size(), 35);
+    QCOMPARE(declared, table);
 }
 
 void OnvifDiscoveryTest::replies_data() {
@@ -171,6 +232,34 @@ void OnvifDiscoveryTest::recordsStopAt256() {
     const OnvifDeviceRecord zero{};
     QVERIFY(std::memcmp(&records[kOnvifMaxRecords], &zero, sizeof zero) == 0);
     QVERIFY(OnvifTraceCapture::has("ProbeMatches beyond 256 records dropped: 10\n"));
+}
+
+void OnvifDiscoveryTest::devicesAnsweringAtOnceAreAllListed() {
+    // Each device answers the moment the one multicast probe reaches it, as large as a device with
+    // many services answers: all answers wait in the probe socket while the client still pauses.
+    constexpr int kDevices = 64;
+    std::vector<std::unique_ptr<sim::SimOnvifDiscovery>> devices;
+    QStringList expected;
+    for (int i = 0; i < kDevices; ++i) {
+        sim::OnvifDiscoveryOptions o;
+        o.xaddrs = "http://" + sim::cameraAddress(i) + ":8080/onvif/device_service";
+        o.fullSize = true;
+        devices.push_back(std::make_unique<sim::SimOnvifDiscovery>(sim::cameraAddress(i), o));
+        QVERIFY(devices.back()->start());
+        expected << QString::fromStdString(o.xaddrs);
+    }
+    QVERIFY(devices[0]->answerSize() >= 2000);
+    expected.sort();
+    const long long dropsBefore = sim::udpReceiveBufferErrors();
+    QVERIFY(dropsBefore >= 0);
+
+    OnvifTiming timing = shortOnvifTiming();
+    timing.probeTimeoutMs = 1000;  // a loaded machine can hold up a device's thread for a while
+    const Discovery d = discover(timing);
+    QCOMPARE(d.result, 0);
+    QCOMPARE(d.count, kDevices);
+    QCOMPARE(addresses(d), expected);
+    QCOMPARE(sim::udpReceiveBufferErrors(), dropsBefore);  // no answer dropped, to any of the four sockets
 }
 
 void OnvifDiscoveryTest::nothingAnswersAtTheRealTimeOut() {

@@ -8,7 +8,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <vector>
 
 namespace sim {
 
@@ -63,6 +66,27 @@ bool requirePrivateNetwork(const char* refusal) {
     if (inPrivateNetwork(&why)) return true;
     std::fprintf(stderr, "%s: %s\n", refusal, why.c_str());
     return false;
+}
+
+long long udpReceiveBufferErrors() {
+    // Two "Udp:" lines: the field names, then their values.
+    std::ifstream snmp("/proc/net/snmp");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(snmp, line);) {
+        if (line.rfind("Udp: ", 0) != 0) continue;
+        std::istringstream fields(line.substr(5));
+        if (names.empty()) {
+            for (std::string name; fields >> name;) names.push_back(name);
+            continue;
+        }
+        long long value = -1;
+        for (const std::string& name : names) {
+            if (!(fields >> value)) return -1;
+            if (name == "RcvbufErrors") return value;
+        }
+        return -1;
+    }
+    return -1;
 }
 
 }  // namespace sim

@@ -22,4 +22,8 @@ bool inPrivateNetwork(std::string* why = nullptr);
 // The same check for a program's start: otherwise "<refusal>: <why>" on standard error and false.
 bool requirePrivateNetwork(const char* refusal = "refusing to run");
 
+// The namespace's count of UDP datagrams dropped for a full receive buffer (RcvbufErrors of
+// /proc/net/snmp); -1 when it cannot be read.
+long long udpReceiveBufferErrors();
+
 }  // namespace sim

@@ -17,7 +17,8 @@ struct OnvifDiscoveryOptions {
     bool version2009 = false;                          // the WS-Discovery 2009/01 namespaces
     bool illFormed = false;                            // a broken envelope
     bool silent = false;                               // no answer
-    int delayMs = 0;                                   // each answer on its own, after this wait
+    bool fullSize = false;                             // about 2 KB, as a device with many services answers
+    int delayMs = 0;  // each answer on its own, after this wait; with 0 all devices answer at the same moment
     int answers = 1;  // answers to each probe, 2 ms apart; the k-th names the path "/k" after xaddrs
 };
 
@@ -31,6 +32,8 @@ public:
     void setOptions(const OnvifDiscoveryOptions& options);
     // Sender ("a.b.c.d:port") and text of every Probe that arrived.
     std::vector<std::pair<std::string, std::string>> probes() const;
+    // Bytes of the answer that the current options give to a probe.
+    size_t answerSize() const;
 
 protected:
     void onDatagram(const Bytes& data, const sockaddr_in& from) override;
