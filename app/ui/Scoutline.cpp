@@ -97,6 +97,9 @@ void Scoutline::initWindow(const QString& suffix) {
 }
 
 void Scoutline::init() {
+    // The window's style sheet reaches the central widget too, which would fill the corners
+    // outside the rounded rectangle of paintEvent; that rectangle is its background.
+    ui.centralWidget->setAttribute(Qt::WA_NoSystemBackground);
     ui.upgrateAlert->hide();
     ui.update_action->hide();
     utils.fillLocalAddresses(ui.IPSel);

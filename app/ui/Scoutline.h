@@ -52,11 +52,8 @@ public:
 signals:
     void search(QString ip, int type);
 
-public slots:
-    // 0 English, 1 Chinese; any other value reinstalls the current catalogue.
-    void languageChange(int language);
-
 private slots:
+    // Declared in meta-object order; the public languageChange stands among them.
     void on_all_action_stateChanged(int arg1);
     void on_updateButton_clicked();
     void on_update_action_clicked();
@@ -65,6 +62,12 @@ private slots:
     void getSystemClick(int index);
     void on_backupButton_clicked();
     void on_backup_action_clicked();
+
+public slots:
+    // 0 English, 1 Chinese; any other value reinstalls the current catalogue.
+    void languageChange(int language);
+
+private slots:
     void on_enBtn_clicked();
     void on_zhBtn_clicked();
     void on_btn_min_clicked();

@@ -1,5 +1,7 @@
 #include <QColor>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -109,6 +111,23 @@ private:
     QTranslator m_translator;
     bool m_loaded;
 };
+
+// The tags of a compiled catalogue's blocks: after the 16-byte magic number, each block is a tag
+// byte and a 32-bit big-endian length followed by that many bytes. Empty when the layout is broken.
+QVector<quint8> blockTags(const QByteArray& qm) {
+    constexpr int kMagicBytes = 16;
+    QVector<quint8> tags;
+    QDataStream stream(qm);
+    if (stream.skipRawData(kMagicBytes) != kMagicBytes) return {};
+    while (!stream.atEnd()) {
+        quint8 tag = 0;
+        quint32 length = 0;
+        stream >> tag >> length;
+        if (stream.status() != QDataStream::Ok || stream.skipRawData(int(length)) != int(length)) return {};
+        tags << tag;
+    }
+    return tags;
+}
 
 QString translated(const char* context, const char* source) { return QCoreApplication::translate(context, source); }
 
@@ -247,15 +266,28 @@ void ResourcesTest::loadingAnimation() {
 
 void ResourcesTest::cataloguesLoad_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("en") << kEnglishCatalogue;
-    QTest::newRow("zh") << kChineseCatalogue;
+    QTest::addColumn<bool>("pluralRule");
+    QTest::newRow("en") << QString(kEnglishCatalogue) << true;
+    QTest::newRow("zh") << QString(kChineseCatalogue) << false;
 }
 
+// Neither catalogue names its language; only the English one carries a plural rule.
 void ResourcesTest::cataloguesLoad() {
     QFETCH(QString, path);
+    QFETCH(bool, pluralRule);
+    constexpr quint8 kLanguageTag = 0xa7;
+    constexpr quint8 kPluralRuleTag = 0x88;
     QTranslator translator;
     QVERIFY(translator.load(path));
     QVERIFY(!translator.isEmpty());
+    QCOMPARE(translator.language(), QString());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QVector<quint8> tags = blockTags(file.readAll());
+    QVERIFY(!tags.isEmpty());
+    QVERIFY(!tags.contains(kLanguageTag));
+    QCOMPARE(tags.contains(kPluralRuleTag), pluralRule);
 }
 
 void ResourcesTest::chineseCatalogue_data() {

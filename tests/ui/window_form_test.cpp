@@ -4,7 +4,9 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -61,6 +63,30 @@ const WidgetRow kWidgets[] = {
     {"btn_close", "QPushButton", "centralWidget", {550, 30, 22, 11}, "", ""},
 };
 
+// The window's own signal and slots, in meta-object order; the unconnected test slots are left out.
+const struct {
+    const char* signature;
+    QMetaMethod::MethodType type;
+} kMethods[] = {
+    {"search(QString,int)", QMetaMethod::Signal},
+    {"on_all_action_stateChanged(int)", QMetaMethod::Slot},
+    {"on_updateButton_clicked()", QMetaMethod::Slot},
+    {"on_update_action_clicked()", QMetaMethod::Slot},
+    {"on_importButton_clicked()", QMetaMethod::Slot},
+    {"FinishUpload(int,int)", QMetaMethod::Slot},
+    {"getSystemClick(int)", QMetaMethod::Slot},
+    {"on_backupButton_clicked()", QMetaMethod::Slot},
+    {"on_backup_action_clicked()", QMetaMethod::Slot},
+    {"languageChange(int)", QMetaMethod::Slot},
+    {"on_enBtn_clicked()", QMetaMethod::Slot},
+    {"on_zhBtn_clicked()", QMetaMethod::Slot},
+    {"on_btn_min_clicked()", QMetaMethod::Slot},
+    {"on_btn_close_clicked()", QMetaMethod::Slot},
+    {"on_btn_logo_clicked()", QMetaMethod::Slot},
+    {"on_SearchBtn_clicked()", QMetaMethod::Slot},
+    {"setTabelToShowList()", QMetaMethod::Slot},
+};
+
 QString textOf(QWidget* widget) {
     if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
@@ -92,6 +118,9 @@ private slots:
     void creationOrder();
     void windowSetUp();
     void fonts();
+    void methodOrder();
+    void roundedShape_data();
+    void roundedShape();
     void protocolSelectorAfterEachRetranslation();
     void opensInEnglishWhateverTheSystemLanguage();
     void languageSwitchRepeatsAndUnknownValues();
@@ -214,6 +243,55 @@ void WindowFormTest::fonts() {
             QCOMPARE(widget->font().family(), QStringLiteral("Calibri"));
             QCOMPARE(widget->font().pointSize(), 11);
         }
+    }
+}
+
+void WindowFormTest::methodOrder() {
+    const QMetaObject& meta = Scoutline::staticMetaObject;
+    QStringList expected, actual;
+    for (const auto& method : kMethods) expected << QLatin1String(method.signature);
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        actual << QString::fromLatin1(meta.method(i).methodSignature());
+    QCOMPARE(actual, expected);
+    for (int i = 0; i < int(std::size(kMethods)); ++i)
+        QCOMPARE(meta.method(meta.methodOffset() + i).methodType(), kMethods[i].type);
+}
+
+void WindowFormTest::roundedShape_data() {
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<QColor>("colour");  // invalid: the outline, a grey darker than the fill
+    const QColor fill(61, 61, 61);
+    const QColor outline;
+    QTest::newRow("top left corner") << QPoint(0, 0) << 0 << QColor();
+    QTest::newRow("top right corner") << QPoint(599, 0) << 0 << QColor();
+    QTest::newRow("bottom left corner") << QPoint(0, 499) << 0 << QColor();
+    QTest::newRow("bottom right corner") << QPoint(599, 499) << 0 << QColor();
+    QTest::newRow("outside the arc") << QPoint(1, 1) << 0 << QColor();
+    QTest::newRow("top edge") << QPoint(300, 0) << 255 << outline;
+    QTest::newRow("left edge") << QPoint(0, 250) << 255 << outline;
+    QTest::newRow("right edge") << QPoint(599, 250) << 255 << outline;
+    QTest::newRow("bottom edge") << QPoint(300, 499) << 255 << outline;
+    QTest::newRow("inside above the panel") << QPoint(300, 5) << 255 << fill;
+    QTest::newRow("inside below the panel") << QPoint(300, 490) << 255 << fill;
+    QTest::newRow("inside near a corner") << QPoint(8, 8) << 255 << fill;
+}
+
+// The window grabbed with its alpha channel: only the rounded rectangle and its outline are painted.
+void WindowFormTest::roundedShape() {
+    QFETCH(QPoint, pixel);
+    QFETCH(int, alpha);
+    QFETCH(QColor, colour);
+    const QImage shot = m_window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shot.size(), QSize(600, 500));
+    const QColor seen = shot.pixelColor(pixel);
+    QCOMPARE(seen.alpha(), alpha);
+    if (alpha == 0) return;
+    if (colour.isValid()) {
+        QCOMPARE(seen, colour);
+    } else {
+        QVERIFY2(seen.red() < 61 && seen.red() == seen.green() && seen.green() == seen.blue(),
+                 qPrintable(seen.name()));
     }
 }
 
