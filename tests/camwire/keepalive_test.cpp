@@ -1,3 +1,5 @@
+#include <atomic>
+#include <cstring>
 #include <string>
 
 #include "SessionFixture.h"
@@ -13,11 +15,48 @@ protected:
         SessionFixture::SetUp();
         shorten(&camwire::Timeouts::keepAlivePeriodMs, 40);
     }
-    void failKeepAlives(bool fail) {
+    // Keep-alives answered with another command byte, or by the camera closing the connection.
+    void failKeepAlives(bool sim::SimFaults::*fault = &sim::SimFaults::wrongCommand) {
         sim::SimFaults f;
-        f.command = 0x30;
-        f.wrongCommand = fail;
+        f.command = CmdKeepAlive;
+        f.*fault = true;
         camera.setFaults(f);
+    }
+    void echoKeepAlives() { camera.setFaults(sim::SimFaults{}); }
+    // The seconds line ("%lf\n") that follows every wait of the keep-alive thread.
+    static int periodsTraced() {
+        int periods = 0;
+        for (const auto& line : TraceCapture::lines())
+            periods += line.size() > 1 && line.find_first_not_of("0123456789.") == line.size() - 1;
+        return periods;
+    }
+};
+
+// Stops the keep-alive checks after the first failure, as an upload would, so that a test sees the
+// session as that failure left it. The trace lines still reach TraceCapture.
+class HoldAfterFirstFailure {
+public:
+    explicit HoldAfterFirstFailure(ProtocolControl& session) {
+        held() = &session;
+        camwire::setTraceSink(&sink);
+    }
+    ~HoldAfterFirstFailure() {
+        camwire::setTraceSink(&TraceCapture::add);
+        held() = nullptr;
+    }
+    HoldAfterFirstFailure(const HoldAfterFirstFailure&) = delete;
+    HoldAfterFirstFailure& operator=(const HoldAfterFirstFailure&) = delete;
+
+private:
+    static std::atomic<ProtocolControl*>& held() {
+        static std::atomic<ProtocolControl*> session{nullptr};
+        return session;
+    }
+    // Runs on the keep-alive thread before the failure is counted.
+    static void sink(const char* line) {
+        TraceCapture::add(line);
+        if (std::strcmp(line, "CheckActivePacket failed\n") != 0) return;
+        if (ProtocolControl* session = held().exchange(nullptr)) session->m_bUpdating = true;
     }
 };
 
@@ -33,12 +72,27 @@ TEST_F(KeepAlive, PacketIsTenBytesWithTheSessionNumber) {
     EXPECT_EQ(session.m_activeFailCount, 0);
 }
 
-TEST_F(KeepAlive, FourthNetFailureReconnectsAndLogsIn) {
+struct NetFailureCase {
+    const char* name;
+    bool sim::SimFaults::*fault;
+};
+
+class NetFailure : public KeepAlive, public ::testing::WithParamInterface<NetFailureCase> {};
+
+TEST_P(NetFailure, ConnectionStaysUntilTheFourthReconnectsAndLogsIn) {
     connectAndLogin();
     TraceCapture::clear();
-    failKeepAlives(true);
+    {
+        HoldAfterFirstFailure hold(session);
+        failKeepAlives(GetParam().fault);
+        ASSERT_TRUE(eventually([&] { return session.m_activeFailCount == 1; }));
+        EXPECT_EQ(TraceCapture::count("CheckActivePacket failed\n"), 1);
+        EXPECT_TRUE(session.m_bConnected) << "only counted: the connection stays open";
+        EXPECT_TRUE(session.m_bLoggedIn);
+    }
+    session.m_bUpdating = false;
     ASSERT_TRUE(eventually([&] { return camera.connectionsAccepted() == 2 && camera.logins() == 2; }));
-    failKeepAlives(false);
+    echoKeepAlives();
     // The new login's challenge follows the fourth failure, not an earlier one.
     auto lines = TraceCapture::lines();
     int failures = 0;
@@ -51,11 +105,18 @@ TEST_F(KeepAlive, FourthNetFailureReconnectsAndLogsIn) {
     EXPECT_EQ(camera.user(), "admin");
 }
 
+INSTANTIATE_TEST_SUITE_P(Answers, NetFailure,
+                         ::testing::Values(NetFailureCase{"WrongEcho", &sim::SimFaults::wrongCommand},
+                                           NetFailureCase{"CameraClosesTheConnection", &sim::SimFaults::close}),
+                         [](const ::testing::TestParamInfo<NetFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(KeepAlive, SuccessLowersTheCountToZeroOnly) {
     connectAndLogin();
-    failKeepAlives(true);
+    failKeepAlives();
     ASSERT_TRUE(eventually([&] { return session.m_activeFailCount >= 2; }));
-    failKeepAlives(false);
+    echoKeepAlives();
     ASSERT_TRUE(eventually([&] { return session.m_activeFailCount == 0; }));
     const int successes = TraceCapture::count("CheckActivePacket success\n");
     ASSERT_TRUE(eventually([&] { return TraceCapture::count("CheckActivePacket success\n") >= successes + 3; }));
@@ -83,9 +144,11 @@ TEST_F(KeepAlive, SilentWhileUpdating) {
     connectAndLogin();
     ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
     session.m_bUpdating = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a check in progress ends
+    TraceCapture::clear();
+    // A check begun before the switch has ended when the next period's wait is traced.
+    ASSERT_TRUE(eventually([&] { return periodsTraced() >= 1; }));
     camera.clearReceived();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(eventually([&] { return periodsTraced() >= 4; }));
     EXPECT_EQ(camera.countReceived(0x30), 0);
     EXPECT_EQ(session.m_activeFailCount, 0);
     session.m_bUpdating = false;
@@ -109,11 +172,9 @@ TEST_F(KeepAlive, ExchangesAndKeepAlivesShareTheSocket) {
     shorten(&camwire::Timeouts::keepAlivePeriodMs, 1);
     connectAndLogin();
     char data[112];
-    for (int i = 0; i < 300; ++i) {
-        ASSERT_EQ(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 127) << i;
-        ASSERT_EQ(session.m_replyStatus, 1);
-    }
-    EXPECT_GT(camera.countReceived(0x30), 0);
+    EXPECT_TRUE(keepAliveBetween([&] {
+        return session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112) == 127 && session.m_replyStatus == 1;
+    }));
     EXPECT_EQ(session.m_activeFailCount, 0);
 }
 

@@ -1,7 +1,6 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,7 +13,6 @@
 namespace {
 
 using sim::Bytes;
-using Clock = std::chrono::steady_clock;
 
 const std::string kFailureAlert = "\xCD\xA8\xD0\xC5\xCA\xA7\xB0\xDC";
 
@@ -238,15 +236,14 @@ TEST_F(Ptz, CommandsShareTheSocketWithTheKeepAlive) {
     connectAndLogin();
     short pan = 0, tilt = 0;
     ptz.setPosition(1, 3, 4);
+    int value = 0;
     printed([&] {
-        for (int i = 0; i < 100; ++i) {
-            ASSERT_EQ(session.PTZCtrl(PtzPanPositive, 1), 0) << i;
-            ASSERT_EQ(session.GetPTZCurrentPos(&pan, &tilt), 0) << i;
-            ASSERT_EQ(session.SetLBTactics(i), 0) << i;
-        }
+        EXPECT_TRUE(keepAliveBetween([&] {
+            return session.PTZCtrl(PtzPanPositive, 1) == 0 && session.GetPTZCurrentPos(&pan, &tilt) == 0 &&
+                   session.SetLBTactics(value++) == 0;
+        }));
     });
     EXPECT_EQ(pan, 3);
-    EXPECT_GT(camera.countReceived(CmdKeepAlive), 0);
     EXPECT_EQ(session.m_activeFailCount, 0);
 }
 

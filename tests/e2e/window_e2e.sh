@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end run of the built program inside the private network namespace: an X server of its own,
-# simulated cameras, a click on Search, screenshots in both languages, then the close button.
+# simulated cameras, a click on Search, the window opened in English on a Chinese system, screenshots
+# in both languages, then the close button.
 # usage: window_e2e.sh SCOUTLINE CAMSIM OUTDIR
 set -euo pipefail
 scoutline=$1 camsim=$2 out=$3
 cameras=3
+# Every wait ends at the event it waits for; a busy machine may take long, so only this is a failure.
+limit=60
 mkdir -p "$out"
 work=$(mktemp -d)
 pids=()
@@ -17,6 +20,17 @@ trap cleanup EXIT
 
 fail() { echo "window_e2e: $*" >&2; [ -f "$work/program.log" ] && cat "$work/program.log" >&2; exit 1; }
 
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds; after $limit seconds fails with WHAT.
+wait_for() {
+  local what=$1
+  shift
+  local until=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || fail "$what"
+    sleep 0.1
+  done
+}
+
 # Inside the namespace only lo exists; refuse to run anywhere else.
 [ "$(ip -o link show | awk -F": " "{print \$2}")" = "lo" ] || fail "not inside the private network namespace"
 
@@ -25,53 +39,66 @@ display=:97
 Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+display_up() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for "Xvfb did not start" display_up
 
 "$camsim" "$cameras" >"$work/cameras.txt" &
 pids+=($!)
-for _ in $(seq 50); do [ "$(wc -l <"$work/cameras.txt")" -ge "$cameras" ] && break; sleep 0.1; done
+cameras_up() { [ "$(wc -l <"$work/cameras.txt")" -ge "$cameras" ]; }
+wait_for "the simulated cameras did not start" cameras_up
 
+# A Chinese system: Qt takes the language from LC_ALL and LANG itself, so the C library's locale
+# need not be installed. The window must still open in English.
 export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="*.debug=false;scoutline.ui.debug=true"
 unset DBUS_SESSION_BUS_ADDRESS
-"$scoutline" >"$work/program.log" 2>&1 &
+LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$scoutline" >"$work/program.log" 2>&1 &
 program=$!
 pids+=($program)
+running() { kill -0 "$program" 2>/dev/null || fail "scoutline ended early"; }
 
 window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "^Scoutline$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-[ "$WIDTH" = 600 ] && [ "$HEIGHT" = 500 ] || fail "window is ${WIDTH}x${HEIGHT}, not 600x500"
+window_shown() {
+  running
+  window=$(xdotool search --onlyvisible --name "^Scoutline$" 2>/dev/null | head -n 1) && [ -n "$window" ]
+}
+wait_for "no window appeared" window_shown
+full_size() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  [ "$WIDTH" = 600 ] && [ "$HEIGHT" = 500 ]
+}
+wait_for "the window did not take its size 600x500" full_size
 
 # Clicks at the centres of the form's buttons, in window coordinates.
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
 click 217 81  # Search: group box at 10,40, button at 170,30 sized 75x23
 
 # The window writes the list it shows to its debug channel.
-for _ in $(seq 600); do
-  grep -q '^scoutline.ui: (' "$work/program.log" && break
-  sleep 0.1
-done
+listed() { running && grep -q '^scoutline.ui: (' "$work/program.log"; }
+wait_for "the search listed nothing" listed
 for i in $(seq 2 $((cameras + 1))); do
   grep -q "IP=127.0.0.$i\\\\n" "$work/program.log" || fail "camera 127.0.0.$i was not listed"
 done
-sleep 0.5
-import -window root -crop 600x500+"$X"+"$Y" "$out/window-en.png"
 
+# The pixels of the "Language" label (81x21 at 110,20), one of the texts the form's language sets;
+# raw RGB, so that equal pictures are equal files.
+label() { import -window root -crop 81x21+$((X + 110))+$((Y + 20)) rgb:"$work/$1.rgb"; }
+painted() { label start && [ "$(od -An -v -tx1 -w3 "$work/start.rgb" | sort -u | wc -l)" -gt 1 ]; }
+differs() { label now && ! cmp -s "$work/now.rgb" "$work/start.rgb"; }
+same() { label now && cmp -s "$work/now.rgb" "$work/start.rgb"; }
+shot() { import -window root -crop 600x500+"$X"+"$Y" "$out/window-$1.png"; }
+
+wait_for "the window shows no text" painted
 click 250 33  # the Chinese flag at 237,20, 26x26
-sleep 0.5
-import -window root -crop 600x500+"$X"+"$Y" "$out/window-zh.png"
-click 220 33  # back to English
+wait_for "the Chinese flag changed no text: the window opened in Chinese" differs
+shot zh
+click 220 33  # the English flag at 207,20, 26x26
+wait_for "the English flag changed the texts: the window did not open in English" same
+shot en
 
 click 561 35  # close button at 550,30, 22x11
+ended() { ! kill -0 "$program" 2>/dev/null; }
+wait_for "the close button did not end the program" ended
 status=0
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "the close button did not end the program"
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "scoutline exited with $status"
-echo "window_e2e: $cameras cameras listed, screenshots in $out"
+echo "window_e2e: $cameras cameras listed, the window opened in English, screenshots in $out"

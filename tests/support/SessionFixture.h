@@ -43,6 +43,20 @@ protected:
             link.sendRaw(bytes);
         });
     }
+    // Repeats exchange until a keep-alive reached the camera between two of its runs, then returns.
+    // A failed run ends it at once; only a keep-alive missing after limitMs is a failure.
+    ::testing::AssertionResult keepAliveBetween(const std::function<bool()>& exchange, int limitMs = 60000) {
+        if (!exchange()) return ::testing::AssertionFailure() << "the first exchange failed";
+        const int before = camera.countReceived(CmdKeepAlive);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        for (int run = 1; camera.countReceived(CmdKeepAlive) == before; ++run) {
+            if (std::chrono::steady_clock::now() > until)
+                return ::testing::AssertionFailure() << "no keep-alive arrived during " << run << " exchanges";
+            if (!exchange()) return ::testing::AssertionFailure() << "exchange " << run << " failed";
+        }
+        if (!exchange()) return ::testing::AssertionFailure() << "the exchange after the keep-alive failed";
+        return ::testing::AssertionSuccess();
+    }
     static bool eventually(const std::function<bool()>& condition, int ms = 5000) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!condition()) {
