@@ -65,7 +65,7 @@ private:
     std::unique_ptr<QSettings> m_store;
     std::unique_ptr<Keyring> m_ownKeyring;
     Keyring* m_keyring;
-    QHash<int, Known> m_known;     // passwords of this run
-    QSet<int> m_keyringRefused;    // secrets whose keyring entry a camera refused in this run
-    QSet<int> m_refused;           // secrets whose last password a camera refused
+    QHash<int, Known> m_known;   // passwords of this run
+    QSet<int> m_keyringRefused;  // secrets whose keyring entry a camera refused in this run
+    QSet<int> m_refused;         // secrets whose last password a camera refused
 };

@@ -31,19 +31,19 @@ void DeviceLoginTest::open_data() {
     QTest::newRow("accepted") << int(Accepting) << none << "" << int(DeviceLogin::LoggedIn);
     QTest::newRow("wrong password") << int(WrongPassword) << none << "" << int(DeviceLogin::Refused);
     QTest::newRow("camera refuses every login") << int(RefusingAll) << none << "" << int(DeviceLogin::Refused);
-    QTest::newRow("refusal behind a notice") << int(WrongPassword) << int(CmdLoginDigest) << "notice"
-                                             << int(DeviceLogin::Refused);
+    QTest::newRow("refusal behind a notice")
+        << int(WrongPassword) << int(CmdLoginDigest) << "notice" << int(DeviceLogin::Refused);
     QTest::newRow("no camera") << int(Absent) << none << "" << int(DeviceLogin::Failed);
-    QTest::newRow("closed at the challenge") << int(Accepting) << int(CmdLoginChallenge) << "close"
-                                             << int(DeviceLogin::Failed);
-    QTest::newRow("closed at the digest") << int(Accepting) << int(CmdLoginDigest) << "close"
-                                          << int(DeviceLogin::Failed);
-    QTest::newRow("closed instead of a refusal") << int(WrongPassword) << int(CmdLoginDigest) << "close"
-                                                 << int(DeviceLogin::Failed);
-    QTest::newRow("other command answers the digest") << int(WrongPassword) << int(CmdLoginDigest) << "wrong command"
-                                                      << int(DeviceLogin::Failed);
-    QTest::newRow("shortened digest answer") << int(WrongPassword) << int(CmdLoginDigest) << "truncate"
-                                             << int(DeviceLogin::Failed);
+    QTest::newRow("closed at the challenge")
+        << int(Accepting) << int(CmdLoginChallenge) << "close" << int(DeviceLogin::Failed);
+    QTest::newRow("closed at the digest")
+        << int(Accepting) << int(CmdLoginDigest) << "close" << int(DeviceLogin::Failed);
+    QTest::newRow("closed instead of a refusal")
+        << int(WrongPassword) << int(CmdLoginDigest) << "close" << int(DeviceLogin::Failed);
+    QTest::newRow("other command answers the digest")
+        << int(WrongPassword) << int(CmdLoginDigest) << "wrong command" << int(DeviceLogin::Failed);
+    QTest::newRow("shortened digest answer")
+        << int(WrongPassword) << int(CmdLoginDigest) << "truncate" << int(DeviceLogin::Failed);
 }
 
 void DeviceLoginTest::open() {

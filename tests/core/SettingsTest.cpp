@@ -211,10 +211,14 @@ void SettingsTest::refusedPassword_data() {
     QTest::addColumn<QString>("refused");  // the password the camera refused
     QTest::addColumn<bool>("dropped");
     QTest::addColumn<int>("readsAfter");  // keyring reads by the lookup after the refusal
-    QTest::newRow("typed") << "typed" << "kept01" << true << 1;
-    QTest::newRow("keyring") << "keyring" << "kept01" << true << 0;  // not read again in this run
-    QTest::newRow("environment") << "environment" << "kept01" << false << 0;
-    QTest::newRow("late answer for another password") << "typed" << "older1" << false << 0;
+    QTest::newRow("typed") << "typed"
+                           << "kept01" << true << 1;
+    QTest::newRow("keyring") << "keyring"
+                             << "kept01" << true << 0;  // not read again in this run
+    QTest::newRow("environment") << "environment"
+                                 << "kept01" << false << 0;
+    QTest::newRow("late answer for another password") << "typed"
+                                                      << "older1" << false << 0;
 }
 
 void SettingsTest::refusedPassword() {

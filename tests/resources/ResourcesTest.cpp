@@ -95,6 +95,23 @@ const Entry kChineseEntries[] = {
     {"DeviceModel", "Setting", "设置"},
     {"BaseAPI", "Choose File", "选择升级文件"},
     {"BaseAPI", "Open Config", nullptr},
+    // The password dialog and the reasons it shows.
+    {"PasswordDialog", "Password", "密码"},
+    {"PasswordDialog", "The camera refused the last password.", "摄像机拒绝了上一次的密码。"},
+    {"PasswordDialog", "Remember it in the keyring", "在密钥环中记住密码"},
+    {"PasswordDialog", "Password of the camera account \"%1\":", "摄像机账号“%1”的密码："},
+    {"PasswordDialog", "Password of the ONVIF account \"%1\":", "ONVIF 账号“%1”的密码："},
+    {"PasswordDialog", "OK", "确定"},
+    {"PasswordDialog", "Cancel", "取消"},
+    {"Settings", "the environment variable %1", "环境变量 %1"},
+    {"Settings", "the keyring", "密钥环"},
+    {"Settings", "%1 It was not used (taken from %2).", "%1 该密码未被使用（取自%2）。"},
+    {"Settings", "No keyring is available.", "没有可用的密钥环。"},
+    {"Settings", "The device password is too long: at most %1 characters are allowed.",
+     "设备密码过长：最多允许 %1 个字符。"},
+    {"Settings", "The ONVIF password is too long: at most %1 characters are allowed.",
+     "ONVIF 密码过长：最多允许 %1 个字符。"},
+    {"DesktopKeyring", "No keyring is available.", "没有可用的密钥环。"},
 };
 
 // Loads one catalogue and installs it for the lifetime of the object.

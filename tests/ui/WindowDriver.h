@@ -26,10 +26,11 @@ inline UpgradeTiming windowTestTiming() {
     return t;
 }
 
-// Settings in a fresh folder and the simulated cameras' password; Qt's own file dialogs.
-// Call before the first window is made.
+// Settings in a fresh folder, no desktop keyring and the simulated cameras' password; Qt's own file
+// dialogs. Call before the first window is made.
 inline void prepareWindowEnvironment(const QTemporaryDir& config) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("SCOUTLINE_DEVICE_PASSWORD", testAccount().password.toLocal8Bit());
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }

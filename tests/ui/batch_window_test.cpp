@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "JobLog.h"
+#include "PasswordPrompt.h"
 #include "QtGuiNetworkMain.h"
+#include "SecretLeaks.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
+#include "TraceCapture.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -55,6 +58,8 @@ private slots:
     void noCheckedRow();
     void unreadableParameterFile();
     void languageSwitchKeepsTheChosenPaths();
+    void refusedPasswordIsAskedForAgain_data();
+    void refusedPasswordIsAskedForAgain();
     void streamAddress_data();
     void streamAddress();
     void bitTexts();
@@ -93,6 +98,7 @@ void BatchWindowTest::cleanup() {
     driver.reset();
     uploads.clear();
     cameras.clear();
+    qputenv("SCOUTLINE_DEVICE_PASSWORD", testAccount().password.toLocal8Bit());
 }
 
 sim::SimCamera& BatchWindowTest::addCamera(const std::string& password) {
@@ -319,6 +325,69 @@ void BatchWindowTest::languageSwitchKeepsTheChosenPaths() {
     QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
     QCOMPARE(driver->answerer().boxes(), QStringList{kSuccessBox});
     QCOMPARE(upload.file(), firmware->bytes());
+}
+
+void BatchWindowTest::refusedPasswordIsAskedForAgain_data() {
+    QTest::addColumn<bool>("upgrade");  // else an import
+    QTest::newRow("upgrade") << true;
+    QTest::newRow("import") << false;
+}
+
+// Typed with keys: a wrong password fails the batch as before, and the next start asks again.
+void BatchWindowTest::refusedPasswordIsAskedForAgain() {
+    QFETCH(bool, upgrade);
+    qunsetenv("SCOUTLINE_DEVICE_PASSWORD");
+    const TraceCapture trace;
+    sim::SimCamera& camera = addCamera();
+    sim::SimUploadReceiver& upload = addUpload(camera, kDownMs);
+    QVERIFY(camera.start());
+    driver->showDevices(cameraIps());
+    driver->checkAll();
+    const QString params = writeFile("params.txt", "a=1");
+    if (upgrade) {
+        driver->choose("updateButton", QString::fromStdString(firmware->path()));
+        QTRY_VERIFY(driver->child("update_action")->isVisible());
+    }
+    const auto connections = [&camera] { return camera.connectionsAccepted(); };
+    auto start = [&](PasswordPrompt* prompt, const QString& password) {
+        if (!upgrade) driver->answerer().expect(DialogAnswerer::chooseFile(params));
+        driver->answerer().expect(PasswordPrompt::answer(prompt, password, connections));
+        driver->click(upgrade ? "update_action" : "importButton");
+        QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    };
+
+    PasswordPrompt wrong;
+    start(&wrong, "wrong1");
+    QCOMPARE(wrong.className, QString("PasswordDialog"));
+    QVERIFY(!wrong.refusedShown);
+    QCOMPARE(driver->answerer().boxes(), QStringList{kFailedBox});
+    QCOMPARE(driver->model()->deviceList.at(0).state, int(RowFailed));
+    QCOMPARE(driver->colourOnScreen(0), kRed);
+    QCOMPARE(driver->text("failNum"), QString("1"));
+    QCOMPARE(camera.connectionsAccepted(), 1);
+
+    PasswordPrompt right;
+    start(&right, "pw1234");
+    QCOMPARE(right.className, QString("PasswordDialog"));
+    QVERIFY(right.refusedShown);
+    QCOMPARE(right.refusedText, QString("The camera refused the last password."));
+    QCOMPARE(right.probedBefore, 1);  // asked before any new connection
+    QCOMPARE(driver->answerer().boxes(), QStringList({kFailedBox, kSuccessBox}));
+    QCOMPARE(driver->model()->deviceList.at(0).state, int(RowSuccess));
+    QCOMPARE(driver->text("successNum"), QString("1"));
+    QCOMPARE(driver->text("failNum"), QString("0"));
+    if (upgrade) QCOMPARE(upload.file(), firmware->bytes());
+    if (!upgrade) QCOMPARE(camera.importedText(), std::string("a=1"));
+
+    // The window is closed, so that its settings are written.
+    driver.reset(new WindowDriver);
+    QVERIFY(!JobLog::lines().isEmpty());
+    QVERIFY(!trace.lines().empty());
+    for (const char* secret : {"pw1234", "wrong1"}) {
+        QCOMPARE(filesHolding(config.path(), secret), QStringList());
+        QCOMPARE(linesHolding(JobLog::lines(), secret), QStringList());
+        QCOMPARE(linesHolding(trace.lines(), secret), QStringList());
+    }
 }
 
 void BatchWindowTest::streamAddress_data() {

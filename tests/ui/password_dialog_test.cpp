@@ -271,14 +271,15 @@ void PasswordDialogTest::textsAreReadable_data() {
                                             "OK",
                                             "Cancel"};
     QTest::newRow("Chinese") << 1
-                             << QStringList{QString::fromUtf8("密码"),
-                                            QString::fromUtf8("摄像机拒绝了上一次的密码。"),
-                                            QString::fromUtf8("摄像机账号“admin”的密码："),
-                                            QString::fromUtf8("在密钥环中记住密码"),
-                                            QString::fromUtf8("设备密码过长：最多允许 8 个字符。 该密码未被使用（取自环境变"
-                                                              "量 SCOUTLINE_DEVICE_PASSWORD）。"),
-                                            QString::fromUtf8("确定"),
-                                            QString::fromUtf8("取消")};
+                             << QStringList{
+                                    QString::fromUtf8("密码"),
+                                    QString::fromUtf8("摄像机拒绝了上一次的密码。"),
+                                    QString::fromUtf8("摄像机账号“admin”的密码："),
+                                    QString::fromUtf8("在密钥环中记住密码"),
+                                    QString::fromUtf8("设备密码过长：最多允许 8 个字符。 该密码未被使用（取自环境变"
+                                                      "量 SCOUTLINE_DEVICE_PASSWORD）。"),
+                                    QString::fromUtf8("确定"),
+                                    QString::fromUtf8("取消")};
 }
 
 // Every text the dialog can show at once, under the main window whose style sheet reaches it.

@@ -2,6 +2,7 @@
 #include <camwire/ProtocolRecords.h>
 
 #include <QAbstractItemModel>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -10,13 +11,20 @@
 #include <memory>
 
 #include "DialogAnswerer.h"
+#include "JobLog.h"
+#include "MemoryKeyring.h"
+#include "PasswordPrompt.h"
 #include "QtGuiNetworkMain.h"
 #include "Scoutline.h"
+#include "SecretLeaks.h"
 #include "SimSearchCamera.h"
+#include "TraceCapture.h"
 
 namespace {
 
 constexpr int kSearchWaitMs = 60000;  // generous: a search takes a little over 4 s
+const QStringList kConnectFailedBox{"error|Failed to connect to camera"};
+const QString kRefusedLine = QStringLiteral("The camera refused the last password.");
 
 // The fields of an opened settings dialog, read before it is closed.
 struct Seen {
@@ -24,7 +32,7 @@ struct Seen {
     QString mask, gateway, dns, mac, name;
 };
 
-// Reads the settings dialog and closes it with its own button.
+// Reads the settings dialog and closes it with its own button; another dialog is rejected.
 DialogAnswerer::Handler readAndClose(Seen* seen) {
     return [seen](QWidget* widget) {
         seen->className = widget->metaObject()->className();
@@ -37,7 +45,11 @@ DialogAnswerer::Handler readAndClose(Seen* seen) {
         seen->dns = text("DNS");
         seen->mac = text("PhysicalAddress");
         seen->name = text("DeviceName");
-        if (auto* close = widget->findChild<QPushButton*>("Close")) QTest::mouseClick(close, Qt::LeftButton);
+        if (auto* close = widget->findChild<QPushButton*>("Close")) {
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+            dialog->reject();
+        }
     };
 }
 
@@ -52,14 +64,25 @@ private slots:
     void cleanupTestCase();
     void cancelledPasswordOpensNothing();
     void opensWithTheCameraValues();
+    void brokenLoginKeepsThePassword_data();
+    void brokenLoginKeepsThePassword();
     void eachOpeningIsANewSession();
     void refusedLoginShowsError();
+    void refusedPasswordIsAskedForAgain();
+    void secondClickDuringTheLookupDoesNothing();
+    void refusedKeyringPasswordIsNotReadAgain();
+    void noPasswordWasWrittenOrLogged();
 
 private:
     // Presses the gear button of the row that lists the address.
     void clickGear(const std::string& address);
+    // A gear click on the refusing camera: the password of the run is dropped.
+    void refuseThePassword();
 
     QTemporaryDir m_config;
+    std::unique_ptr<JobLog> m_log;
+    std::unique_ptr<TraceCapture> m_trace;
+    MemoryKeyring m_keyring;
     std::unique_ptr<sim::SimSearchCamera> m_accepting;
     std::unique_ptr<sim::SimSearchCamera> m_refusing;
     std::unique_ptr<Scoutline> m_window;
@@ -71,7 +94,10 @@ void SettingsOpenTest::initTestCase() {
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("SCOUTLINE_DEVICE_PASSWORD");
-    QLoggingCategory::setFilterRules("*.debug=false");
+    // Every debug line of the program and every trace line of the library is kept, for the last test.
+    QLoggingCategory::setFilterRules("qt.*.debug=false");
+    m_log.reset(new JobLog);
+    m_trace.reset(new TraceCapture);
 
     m_accepting.reset(new sim::SimSearchCamera(sim::cameraAddress(0), "Gate", "IPC"));
     m_refusing.reset(new sim::SimSearchCamera(sim::cameraAddress(1), "Yard", "IPC"));
@@ -87,6 +113,7 @@ void SettingsOpenTest::initTestCase() {
     QVERIFY(m_refusing->start());
 
     m_window.reset(new Scoutline);
+    m_window->setKeyring(&m_keyring);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_table = m_window->findChild<QTableView*>("tableView");
@@ -100,6 +127,8 @@ void SettingsOpenTest::cleanupTestCase() {
     m_window.reset();
     m_refusing.reset();
     m_accepting.reset();
+    m_trace.reset();
+    m_log.reset();
 }
 
 void SettingsOpenTest::clickGear(const std::string& address) {
@@ -111,6 +140,13 @@ void SettingsOpenTest::clickGear(const std::string& address) {
         return;
     }
     QFAIL("no row lists the camera");
+}
+
+void SettingsOpenTest::refuseThePassword() {
+    DialogAnswerer answerer;
+    clickGear(m_refusing->camera.address());
+    QCOMPARE(answerer.boxes(), kConnectFailedBox);
+    QCOMPARE(answerer.answered(), 1);
 }
 
 void SettingsOpenTest::cancelledPasswordOpensNothing() {
@@ -144,6 +180,40 @@ void SettingsOpenTest::opensWithTheCameraValues() {
     QTRY_COMPARE(m_accepting->camera.openLinks(), 0);
 }
 
+void SettingsOpenTest::brokenLoginKeepsThePassword_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("close");  // else an answer with another command byte
+    QTest::newRow("closed at the challenge") << int(CmdLoginChallenge) << true;
+    QTest::newRow("closed at the digest") << int(CmdLoginDigest) << true;
+    QTest::newRow("other command answers the digest") << int(CmdLoginDigest) << false;
+}
+
+// A camera that cannot be reached through the login refused nothing: the next gear asks nothing.
+void SettingsOpenTest::brokenLoginKeepsThePassword() {
+    QFETCH(int, command);
+    QFETCH(bool, close);
+    sim::SimCamera& camera = m_accepting->camera;
+    sim::SimFaults faults;
+    faults.command = command;
+    faults.close = close;
+    faults.wrongCommand = !close;
+    camera.setFaults(faults);
+    {
+        DialogAnswerer answerer;
+        clickGear(camera.address());
+        QCOMPARE(answerer.boxes(), kConnectFailedBox);
+        QCOMPARE(answerer.answered(), 1);
+    }
+    camera.setFaults(sim::SimFaults());
+    DialogAnswerer answerer;
+    Seen seen;
+    answerer.expect(readAndClose(&seen));
+    clickGear(camera.address());
+    QCOMPARE(seen.className, QString("DeviceInfo"));
+    QCOMPARE(answerer.answered(), 1);
+    QTRY_COMPARE(camera.openLinks(), 0);
+}
+
 void SettingsOpenTest::eachOpeningIsANewSession() {
     sim::SimCamera& camera = m_accepting->camera;
     const int connections = camera.connectionsAccepted();
@@ -172,6 +242,115 @@ void SettingsOpenTest::refusedLoginShowsError() {
     QCOMPARE(camera.connectionsAccepted(), connections + 1);
     QTRY_COMPARE(camera.openLinks(), 0);
     QCOMPARE(camera.countReceived(CmdGetNetworkParams), 0);
+}
+
+// Typed with keys: a wrong password, its box, the gear again, the right one. Runs after a refusal.
+void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
+    sim::SimCamera& camera = m_accepting->camera;
+    const int connections = camera.connectionsAccepted();
+    const int logins = camera.logins();
+    const auto connectionsNow = [&camera] { return camera.connectionsAccepted(); };
+    DialogAnswerer answerer;
+    PasswordPrompt wrong;
+    answerer.expect(PasswordPrompt::answer(&wrong, "wrong1", connectionsNow));
+    clickGear(camera.address());
+    QCOMPARE(wrong.className, QString("PasswordDialog"));
+    QVERIFY(wrong.refusedShown);  // the refusing camera refused the last one
+    QCOMPARE(wrong.probedBefore, connections);
+    QCOMPARE(answerer.boxes(), kConnectFailedBox);
+    QCOMPARE(camera.connectionsAccepted(), connections + 1);
+    QCOMPARE(camera.logins(), logins);
+
+    PasswordPrompt right;
+    Seen seen;
+    answerer.expect(PasswordPrompt::answer(&right, "pw1234", connectionsNow));
+    answerer.expect(readAndClose(&seen));
+    clickGear(camera.address());
+    QCOMPARE(right.className, QString("PasswordDialog"));
+    QVERIFY(right.refusedShown);
+    QCOMPARE(right.refusedText, kRefusedLine);
+    QCOMPARE(right.probedBefore, connections + 1);  // asked before any new connection
+    QCOMPARE(seen.className, QString("DeviceInfo"));
+    QCOMPARE(answerer.answered(), 4);  // prompt, box, prompt, settings
+    QCOMPARE(camera.logins(), logins + 1);
+    QTRY_COMPARE(camera.openLinks(), 0);
+}
+
+// The keyring is read in a nested event loop; clicks taken there start nothing.
+void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
+    refuseThePassword();
+    sim::SimCamera& camera = m_accepting->camera;
+    m_keyring.stored.insert("device/password", "pw1234");
+    const int reads = m_keyring.reads;
+    const int connections = camera.connectionsAccepted();
+    auto* search = m_window->findChild<QPushButton*>("SearchBtn");
+    bool searchIdle = false;
+    QWidget* modal = nullptr;
+    int readsDuring = -1;
+    bool first = true;
+    m_keyring.duringRead = [&] {
+        if (!first) return;
+        first = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            clickGear(camera.address());
+            QTest::mouseClick(search, Qt::LeftButton);
+            QTest::mouseClick(m_window->findChild<QAbstractButton*>("updateButton"), Qt::LeftButton);
+            searchIdle = search->isEnabled();
+            modal = QApplication::activeModalWidget();
+            readsDuring = m_keyring.reads;
+            loop.quit();
+        });
+        loop.exec();
+    };
+    DialogAnswerer answerer;
+    Seen seen;
+    answerer.expect(readAndClose(&seen));
+    clickGear(camera.address());
+    m_keyring.duringRead = nullptr;
+    QVERIFY(!first);
+    QVERIFY(searchIdle);
+    QVERIFY(!modal);
+    QCOMPARE(readsDuring, reads + 1);
+    QCOMPARE(seen.className, QString("DeviceInfo"));
+    QCOMPARE(answerer.answered(), 1);
+    QCOMPARE(m_keyring.reads, reads + 1);
+    QCOMPARE(camera.connectionsAccepted(), connections + 1);
+    QCOMPARE(m_table->model()->rowCount(), 2);
+    QTRY_COMPARE(camera.openLinks(), 0);
+}
+
+// Runs after the keyring gave the password: the camera's account changes, the keyring's is refused.
+void SettingsOpenTest::refusedKeyringPasswordIsNotReadAgain() {
+    sim::SimCamera& camera = m_accepting->camera;
+    camera.setAccount("admin", "pw5678");
+    const int reads = m_keyring.reads;
+    DialogAnswerer answerer;
+    clickGear(camera.address());
+    QCOMPARE(answerer.boxes(), kConnectFailedBox);
+    PasswordPrompt prompt;
+    Seen seen;
+    answerer.expect(PasswordPrompt::answer(&prompt, "pw5678", {}, true));
+    answerer.expect(readAndClose(&seen));
+    clickGear(camera.address());
+    camera.setAccount("admin", "pw1234");
+    QVERIFY(prompt.refusedShown);
+    QCOMPARE(seen.className, QString("DeviceInfo"));
+    QCOMPARE(m_keyring.reads, reads);  // asked, not read again
+    QCOMPARE(m_keyring.stored.value("device/password"), QString("pw5678"));
+    QTRY_COMPARE(m_accepting->camera.openLinks(), 0);
+}
+
+// Last: the window is closed, so that its settings are written.
+void SettingsOpenTest::noPasswordWasWrittenOrLogged() {
+    m_window.reset();
+    QVERIFY(!JobLog::lines().filter("index:").isEmpty());
+    QVERIFY(!TraceCapture::lines().empty());
+    for (const char* secret : {"pw1234", "wrong1", "pw5678"}) {
+        QCOMPARE(filesHolding(m_config.path(), secret), QStringList());
+        QCOMPARE(linesHolding(JobLog::lines(), secret), QStringList());
+        QCOMPARE(linesHolding(TraceCapture::lines(), secret), QStringList());
+    }
 }
 
 SCOUTLINE_QTEST_NET_GUI_MAIN(SettingsOpenTest)
