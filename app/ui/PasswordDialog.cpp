@@ -1,7 +1,5 @@
 #include "PasswordDialog.h"
 
-#include <QPushButton>
-
 #include "InputBlock.h"
 
 PasswordDialog::PasswordDialog(Settings& settings, Settings::Secret which, QWidget* parent)
