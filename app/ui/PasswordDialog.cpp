@@ -1,7 +1,5 @@
 #include "PasswordDialog.h"
 
-#include <QPushButton>
-
 #include "InputBlock.h"
 
 PasswordDialog::PasswordDialog(Settings& settings, Settings::Secret which, QWidget* parent)
@@ -18,6 +16,7 @@ PasswordDialog::PasswordDialog(Settings& settings, Settings::Secret which, QWidg
     // take them again at every language change.
     m_ui.buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     m_ui.buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    fitHeight();
 }
 
 bool PasswordDialog::obtain(Settings& settings, Settings::Secret which, QWidget* parent, QString* password) {
@@ -29,10 +28,7 @@ bool PasswordDialog::obtain(Settings& settings, Settings::Secret which, QWidget*
     }
     if (known) return true;
     PasswordDialog dialog(settings, which, parent);
-    if (!reason.isEmpty()) {
-        dialog.m_ui.reason->setText(reason);
-        dialog.m_ui.reason->show();
-    }
+    if (!reason.isEmpty()) dialog.showReason(reason);
     if (dialog.exec() != QDialog::Accepted) return false;
     return settings.password(which, password);
 }
@@ -50,9 +46,21 @@ void PasswordDialog::accept() {
     // A keyring that refuses still leaves the password kept for this run.
     QString known;
     if (!kept && !m_settings.password(m_which, &known)) {
-        m_ui.reason->setText(reason);
-        m_ui.reason->show();
+        showReason(reason);
         return;
     }
     QDialog::accept();
+}
+
+void PasswordDialog::showReason(const QString& reason) {
+    m_ui.reason->setText(reason);
+    m_ui.reason->show();
+    fitHeight();
+}
+
+// The layout does not grow the dialog for wrapped lines; the form's height is only where it starts.
+void PasswordDialog::fitHeight() {
+    ensurePolished();
+    const int needed = heightForWidth(width());
+    if (needed > height()) resize(width(), needed);
 }

@@ -20,6 +20,9 @@ public slots:
     void accept() override;
 
 private:
+    void showReason(const QString& reason);
+    void fitHeight();
+
     Ui::PasswordDialog m_ui;
     Settings& m_settings;
     Settings::Secret m_which;

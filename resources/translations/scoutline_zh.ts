@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>%1 It was not used (taken from %2).</source>
-        <translation>%1 该密码未被使用（取自%2）。</translation>
+        <translation>%1该密码未被使用（取自%2）。</translation>
     </message>
     <message>
         <source>No keyring is available.</source>

@@ -105,7 +105,7 @@ const Entry kChineseEntries[] = {
     {"PasswordDialog", "Cancel", "取消"},
     {"Settings", "the environment variable %1", "环境变量 %1"},
     {"Settings", "the keyring", "密钥环"},
-    {"Settings", "%1 It was not used (taken from %2).", "%1 该密码未被使用（取自%2）。"},
+    {"Settings", "%1 It was not used (taken from %2).", "%1该密码未被使用（取自%2）。"},
     {"Settings", "No keyring is available.", "没有可用的密钥环。"},
     {"Settings", "The device password is too long: at most %1 characters are allowed.",
      "设备密码过长：最多允许 %1 个字符。"},

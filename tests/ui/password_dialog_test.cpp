@@ -276,8 +276,8 @@ void PasswordDialogTest::textsAreReadable_data() {
                                     QString::fromUtf8("摄像机拒绝了上一次的密码。"),
                                     QString::fromUtf8("摄像机账号“admin”的密码："),
                                     QString::fromUtf8("在密钥环中记住密码"),
-                                    QString::fromUtf8("设备密码过长：最多允许 8 个字符。 该密码未被使用（取自环境变"
-                                                      "量 SCOUTLINE_DEVICE_PASSWORD）。"),
+                                    QString::fromUtf8("设备密码过长：最多允许 8 个字符。该密码未被使用（取自环境变量 "
+                                                      "SCOUTLINE_DEVICE_PASSWORD）。"),
                                     QString::fromUtf8("确定"),
                                     QString::fromUtf8("取消")};
 }
@@ -320,6 +320,9 @@ void PasswordDialogTest::textsAreReadable() {
             QVERIFY(text.second->isVisible());
             const double ratio = textContrast(dialog, text.second);
             if (ratio < 4.5) unreadable << QString("%1 %2:1").arg(text.first).arg(ratio, 0, 'f', 2);
+            // Wrapped lines get the height they need.
+            auto* lines = qobject_cast<QLabel*>(text.second);
+            if (lines && lines->height() < lines->heightForWidth(lines->width())) unreadable << text.first + " cut";
         }
         DialogAnswerer::cancel()(dialog);
     });
