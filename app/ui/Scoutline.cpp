@@ -46,6 +46,17 @@ bool readParams(const QString& path, QString* text) {
     return true;
 }
 
+// A batch result's box: modal, without parent, one OK button. Its plain text is not selectable, as in
+// the toolkit's Windows style: a selectable label builds, lays out and draws a rich-text document in
+// every box. The flags come before the text, so that no document is made.
+void showResultBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, QString(), QMessageBox::Ok);
+    box.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    box.setText(text);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
 }  // namespace
 
 void showError(QString text) {
@@ -330,17 +341,17 @@ void Scoutline::FinishUpload(int index, int state) {
         case FinishSuccess:
             deviceModel->setState(index, RowSuccess);
             ++successCount;
-            QMessageBox::information(nullptr, tr("information"), tr("Update success "));
+            showResultBox(QMessageBox::Information, tr("information"), tr("Update success "));
             break;
         case FinishRebootFailed:
             deviceModel->setState(index, RowSuccess);
             ++successCount;
-            QMessageBox::information(nullptr, tr("information"), tr("Update success but reboot failed "));
+            showResultBox(QMessageBox::Information, tr("information"), tr("Update success but reboot failed "));
             break;
         case FinishFailed:
             deviceModel->setState(index, RowFailed);
             ++failCount;
-            QMessageBox::critical(nullptr, tr("error"), tr("Update failed !!!"), QMessageBox::Ok);
+            showResultBox(QMessageBox::Critical, tr("error"), tr("Update failed !!!"));
             break;
         default:
             break;

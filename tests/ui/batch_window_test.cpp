@@ -31,6 +31,25 @@ const QString kNoSelectionBox = QStringLiteral("information|Please select one de
 const QColor kGreen(75, 174, 79);
 const QColor kRed(243, 66, 53);
 
+// "title|icon|buttons|default button|modality|parent" of a message box.
+QString boxForm(QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (!box) return QStringLiteral("not a message box");
+    const bool okDefault = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::Ok);
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(box->windowTitle())
+        .arg(box->icon())
+        .arg(box->standardButtons())
+        .arg(okDefault ? "ok" : "other")
+        .arg(box->windowModality())
+        .arg(box->parentWidget() ? "parent" : "none");
+}
+
+// A result box as the toolkit's information and critical boxes make it.
+QString resultBoxForm(const char* title, QMessageBox::Icon icon) {
+    return QStringLiteral("%1|%2|%3|ok|%4|none").arg(title).arg(icon).arg(QMessageBox::Ok).arg(Qt::ApplicationModal);
+}
+
 int visibleMessageBoxes() {
     int open = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -152,9 +171,11 @@ void BatchWindowTest::upgradeWithOneFailure() {
 
     driver->choose("updateButton", QString::fromStdString(firmware->path()));
     QList<bool> enabledWhileBoxOpen;
+    QStringList forms;
     for (int i = 0; i < 3; ++i) {
         driver->answerer().expect([&](QWidget* box) {
             enabledWhileBoxOpen << driver->content()->isEnabled();
+            forms << boxForm(box);
             DialogAnswerer::clickButton(box, QMessageBox::Ok);
         });
     }
@@ -169,6 +190,8 @@ void BatchWindowTest::upgradeWithOneFailure() {
     QCOMPARE(boxes.count(kSuccessBox), 2);
     QCOMPARE(boxes.count(kFailedBox), 1);
     QCOMPARE(enabledWhileBoxOpen, QList<bool>({false, false, false}));
+    QCOMPARE(forms.count(resultBoxForm("information", QMessageBox::Information)), 2);
+    QCOMPARE(forms.count(resultBoxForm("error", QMessageBox::Critical)), 1);
     QCOMPARE(driver->text("successNum"), QString("2"));
     QCOMPARE(driver->text("failNum"), QString("1"));
     QVERIFY(!driver->child("upgrateAlert")->isVisible());
