@@ -34,13 +34,13 @@ wait_for() {
 # Inside the namespace only lo exists; refuse to run anywhere else.
 [ "$(ip -o link show | awk -F": " "{print \$2}")" = "lo" ] || fail "not inside the private network namespace"
 
-# A display number of our own; the namespace has no other X server.
-display=:97
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+# An X server on a display number it finds free: the sockets' folder is shared with other namespaces,
+# where other runs have X servers of their own. It writes the number when it accepts connections.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=$display
-display_up() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+display_up() { grep -qx '[0-9]\+' "$work/display"; }
 wait_for "Xvfb did not start" display_up
+export DISPLAY=":$(cat "$work/display")"
 
 "$camsim" "$cameras" >"$work/cameras.txt" &
 pids+=($!)
