@@ -67,6 +67,7 @@ QString OnvifTool::getDeviceInfo(const QString& ip) {
     QString result;
     if (m_session.ConnectRemoteServer(ip.toLatin1().constData(), camwire::kDevicePort) == 0) {
         camwire::DeviceInfoBlock block = {};
+        // No status test: a refused read lists the camera without a name (camwire copies data only on status 1).
         if (m_session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, reinterpret_cast<char*>(block),
                                                 sizeof block) > 0) {
             const char* name = reinterpret_cast<const char*>(block + camwire::devinfo::name);

@@ -1,9 +1,10 @@
 #include "ImportParams.h"
 
-#include <camwire/ProtocolControl.h>
+#include <camwire/ProtocolRecords.h>
 
 #include <QDebug>
 
+#include "DeviceCommand.h"
 #include "FinishState.h"
 #include "Text8Bit.h"
 
@@ -23,7 +24,7 @@ void ImportParams::importDevice(QString ip, QString params) {
         const QByteArray text = Text8Bit::local(params);
         qDebug().noquote() << params;
         qDebug().noquote() << Text8Bit::fromLocal(text);
-        const int r = session.SendAndRecvProtocolPacket(CmdImportParams, text.constData(), text.size(), nullptr, 0);
-        return r >= 1 && session.m_replyStatus == 1 ? int(FinishSuccess) : int(FinishFailed);
+        const bool accepted = DeviceCommand::send(session, CmdImportParams, text.constData(), text.size());
+        return accepted ? int(FinishSuccess) : int(FinishFailed);
     });
 }

@@ -2,22 +2,16 @@
 
 #include <camwire/ProtocolControl.h>
 
-#include <QDateTime>
 #include <QDialog>
 #include <QPoint>
 #include <QString>
-#include <cstdint>
 
 #include "DeviceAccount.h"
 #include "DeviceRecord.h"
+#include "NetworkParams.h"
 #include "ui_DeviceInfo.h"
 
 class QLabel;
-
-// Dotted text of an IPv4 value of a wire record (first octet in the lowest byte), and back.
-// ipFromString does no range check: a part above 255 spills into the next octet.
-QString ipToString(uint32_t value);
-uint32_t ipFromString(QString text);
 
 // The network settings of one camera over a session of its own: shown, applied, reset to factory
 // settings, and the camera's parameter text saved to a file.
@@ -37,8 +31,6 @@ public:
     // After a connectDevice that failed: true when the camera answered the login and refused it.
     bool loginRefused() const;
     void showRecord(DeviceRecord record);
-    // The MAC text that generateMAC gives for ori_mac at the given local date and time.
-    QString generateMACAt(const QString& ori_mac, const QDateTime& now);
 
 private slots:
     void on_Setting_clicked();
@@ -66,10 +58,8 @@ private:
 
     // What Setting and Factory Set share: the address check, the network record and, once the camera
     // took it, serial number, device name and account. Invalid: the message is shown already.
-    Apply applyForm(bool repeatPreferredDns);
-    void fillNetworkParams(bool repeatPreferredDns);
-    // Sends a command that carries no reply data; true when the camera accepted it.
-    bool sendAccepted(unsigned char command, const void* payload, int length);
+    Apply applyForm(NetworkParams::SecondDns secondDns);
+    NetworkParams::Values formValues() const;
     void showMessage(QLabel* line, const QString& text, int ms);
     void showSaveError();
 

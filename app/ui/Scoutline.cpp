@@ -18,12 +18,14 @@
 #include <QUrl>
 
 #include "BackupFireware.h"
+#include "BinaryText.h"
 #include "DeviceDelegate.h"
 #include "DeviceInfo.h"
 #include "DeviceModel.h"
 #include "DeviceText.h"
 #include "FinishState.h"
 #include "ImportParams.h"
+#include "Ipv4Text.h"
 #include "PasswordDialog.h"
 #include "RowColourDelegate.h"
 #include "UiLog.h"
@@ -415,9 +417,6 @@ void Scoutline::on_backup_action_clicked() {
 
 bool Scoutline::checkStreamAddress(QString address, QString* error) {
     static const QString kScheme = QStringLiteral("rtmp://");
-    static const QRegularExpression kIp(
-        QRegularExpression::anchoredPattern(QStringLiteral("((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9][0-9]|[0-9])[\\.]){"
-                                                           "3}(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9][0-9]|[0-9])")));
     static const QRegularExpression kHostName(
         QStringLiteral("^(?=^.{3,255}$)[a-zA-Z0-9][-a-zA-Z0-9]{0,62}(.[a-zA-Z0-9][-a-zA-Z0-9]{0,62})+$"));
     constexpr int kPortLimit = 65536;
@@ -431,7 +430,7 @@ bool Scoutline::checkStreamAddress(QString address, QString* error) {
     const QString hostPort = address.mid(scheme + kScheme.size(), slash - scheme - kScheme.size());
     const QString host = hostPort.section(QLatin1Char(':'), 0, 0);
     const QString port = hostPort.section(QLatin1Char(':'), 1);
-    if (kIp.match(host).hasMatch()) {
+    if (isIpv4Address(host)) {
         if (port.toLongLong() < kPortLimit) return true;
         *error = tr("ip port error");
         return false;
@@ -441,18 +440,8 @@ bool Scoutline::checkStreamAddress(QString address, QString* error) {
     return false;
 }
 
-QString Scoutline::bitsToHexDigit(QString bits) {
-    int value = 0;
-    for (int i = 0; i < 4; ++i) value = value * 2 + (i < bits.size() && bits.at(i) == QLatin1Char('1') ? 1 : 0);
-    return QString::number(value, 16);
-}
+QString Scoutline::bitsToHexDigit(QString bits) { return BinaryText::hexDigit(bits); }
 
-QString Scoutline::bitsToHexPair(QString bits) {
-    return bitsToHexDigit(bits.mid(0, 4)) + bitsToHexDigit(bits.mid(4, 4));
-}
+QString Scoutline::bitsToHexPair(QString bits) { return BinaryText::hexPair(bits); }
 
-QString Scoutline::decimalToBits(QString decimal) {
-    QString bits = QString::number(decimal.toULongLong(), 2);
-    const int padded = (bits.size() + 3) / 4 * 4;
-    return bits.rightJustified(padded, QLatin1Char('0'));
-}
+QString Scoutline::decimalToBits(QString decimal) { return BinaryText::fromDecimal(decimal); }

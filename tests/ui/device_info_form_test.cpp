@@ -54,6 +54,8 @@ private slots:
     void focusOrder();
     void limitsCutLongerTexts();
     void givenObjectNameStays();
+    void slotOrder();
+    void valueSlots();
 
 private:
     // A dialog built while the catalogue of language ("en" or "zh") is installed.
@@ -278,6 +280,48 @@ void DeviceInfoFormTest::givenObjectNameStays() {
     form.setupUi(&dialog);
     QCOMPARE(dialog.objectName(), QString("named"));
     QCOMPARE(dialog.windowTitle(), QString("设备信息"));
+}
+
+void DeviceInfoFormTest::slotOrder() {
+    const QMetaObject& meta = DeviceInfo::staticMetaObject;
+    const QStringList expected = {"on_Setting_clicked()",       "setAccount(QString,QString)",
+                                  "add_blank(QString)",         "account_encode(QString,unsigned char*)",
+                                  "on_Reset_clicked()",         "hideAlert()",
+                                  "on_MAC_Reset_clicked()",     "on_parameter_export_clicked()",
+                                  "generateMAC(QString)",       "convertInt(QString)",
+                                  "convertDouble(QString)",     "convert(QString)",
+                                  "on_Factory_Reset_clicked()", "on_Close_clicked()"};
+    QStringList actual;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        actual << QString::fromLatin1(method.methodSignature());
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+}
+
+// The slots that compute values, called as the dialog's own code calls them.
+void DeviceInfoFormTest::valueSlots() {
+    DeviceInfo dialog{DeviceRecord()};
+    auto call = [&](const char* slot, const QString& argument) {
+        QString result = QStringLiteral("<not called>");
+        QMetaObject::invokeMethod(&dialog, slot, Q_RETURN_ARG(QString, result), Q_ARG(QString, argument));
+        return result;
+    };
+    QCOMPARE(call("add_blank", "abc"), QString("abc     "));
+    QCOMPARE(call("convertInt", "b"), QString("11"));
+    QCOMPARE(call("convert", "1010"), QString("a"));
+    QCOMPARE(call("convertDouble", "11110001"), QString("f1"));
+    QVERIFY(QRegExp("3c(:[0-9a-f]{2}){5}").exactMatch(call("generateMAC", "3c:11:22:33:44:55")));
+
+    unsigned char field[8] = {};
+    QString encoded = "x";
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "account_encode", Q_RETURN_ARG(QString, encoded),
+                                      Q_ARG(QString, "abc     "), Q_ARG(unsigned char*, field)));
+    QCOMPARE(encoded, QString());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(field), 8), QByteArray("`ab\x1f\x1f\x1f\x1f\x1f"));
 }
 
 QTEST_MAIN(DeviceInfoFormTest)

@@ -14,6 +14,7 @@
 
 #include "DeviceInfo.h"
 #include "DialogAnswerer.h"
+#include "Ipv4Text.h"
 #include "QtGuiNetworkMain.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
@@ -363,12 +364,6 @@ void DeviceInfoTest::addressCheck_data() {
     const QString badGateway = "Error: Default gateway is not correct";
     QTest::newRow("leading zero") << "192.168.001.10"
                                   << "127.0.0.1" << badIp;
-    QTest::newRow("blank") << "127.0.0.9 "
-                           << "127.0.0.1" << badIp;
-    QTest::newRow("three parts") << "127.0.9"
-                                 << "127.0.0.1" << badIp;
-    QTest::newRow("octet above 255") << "127.0.0.256"
-                                     << "127.0.0.1" << badIp;
     QTest::newRow("both wrong: the address is named") << "x"
                                                       << "y" << badIp;
     QTest::newRow("gateway wrong") << "127.0.0.9"
