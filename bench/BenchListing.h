@@ -7,7 +7,7 @@
 #include <string>
 
 #include "BenchCameras.h"
-#include "DeviceText.h"
+#include "discovery/DeviceText.h"
 
 // How many of the cameras the device texts name exactly once.
 inline int listedOnce(const QStringList& found, const SearchCameras& cameras) {

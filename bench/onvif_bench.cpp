@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "BenchNetwork.h"
-#include "OnvifClient.h"
-#include "OnvifSearch.h"
-#include "OnvifTrace.h"
-#include "Settings.h"
+#include "onvif/OnvifClient.h"
+#include "onvif/OnvifSearch.h"
+#include "onvif/OnvifTrace.h"
+#include "core/Settings.h"
 #include "SimOnvifCamera.h"
 
 namespace {

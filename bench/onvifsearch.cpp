@@ -1,6 +1,6 @@
 // onvifsearch LOCAL_ADDRESS: runs an ONVIF search from that local address and prints each device text.
 // The ONVIF account comes from the settings (password from SCOUTLINE_ONVIF_PASSWORD or the keyring).
-#include "OnvifSearch.h"
+#include "onvif/OnvifSearch.h"
 
 #include <QCoreApplication>
 #include <cstdio>

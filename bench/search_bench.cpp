@@ -7,8 +7,8 @@
 #include "BenchCameras.h"
 #include "BenchListing.h"
 #include "BenchNetwork.h"
-#include "QuietWindow.h"
-#include "SearchUtils.h"
+#include "discovery/QuietWindow.h"
+#include "discovery/SearchUtils.h"
 
 namespace {
 

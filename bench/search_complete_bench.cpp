@@ -10,9 +10,9 @@
 #include "BenchCameras.h"
 #include "BenchListing.h"
 #include "BenchNetwork.h"
-#include "OnvifTool.h"
-#include "QzSearch.h"
-#include "SearchUtils.h"
+#include "discovery/OnvifTool.h"
+#include "discovery/QzSearch.h"
+#include "discovery/SearchUtils.h"
 
 namespace {
 

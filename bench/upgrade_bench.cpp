@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "BenchNetwork.h"
-#include "FinishState.h"
+#include "jobs/FinishState.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
 #include "SimUploadReceiver.h"
-#include "UpgradeThread.h"
-#include "UpgradeTiming.h"
+#include "jobs/UpgradeThread.h"
+#include "jobs/UpgradeTiming.h"
 #include "UploadFloor.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "BenchCameras.h"
 #include "BenchNetwork.h"
-#include "Scoutline.h"
+#include "ui/Scoutline.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "OnvifClient.h"
-#include "OnvifContext.h"
+#include "onvif/OnvifClient.h"
+#include "onvif/OnvifContext.h"
 #include "stdsoap2.h"
 
 namespace {

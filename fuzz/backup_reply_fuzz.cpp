@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "BackupFireware.h"
-#include "BackupReply.h"
+#include "jobs/BackupFireware.h"
+#include "jobs/BackupReply.h"
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"

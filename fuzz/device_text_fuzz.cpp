@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "DeviceText.h"
+#include "discovery/DeviceText.h"
 #include "FuzzRecords.h"
 #include "QtFuzzApp.h"
 

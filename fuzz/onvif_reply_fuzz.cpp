@@ -11,9 +11,9 @@
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
-#include "OnvifContext.h"
+#include "onvif/OnvifContext.h"
 #include "OnvifFuzzCall.h"
-#include "OnvifTrace.h"
+#include "onvif/OnvifTrace.h"
 #include "stdsoap2.h"
 
 namespace {

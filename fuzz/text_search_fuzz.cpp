@@ -9,7 +9,7 @@
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
 #include "QtFuzzApp.h"
-#include "QzSearch.h"
+#include "discovery/QzSearch.h"
 #include "SeedClientId.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
-#include "OnvifTool.h"
+#include "discovery/OnvifTool.h"
 #include "QtFuzzApp.h"
 
 namespace {

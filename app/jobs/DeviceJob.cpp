@@ -4,7 +4,7 @@
 
 #include <QDebug>
 
-#include "DeviceLogin.h"
+#include "core/DeviceLogin.h"
 #include "FinishState.h"
 
 DeviceJob::DeviceJob(QString ip, DeviceAccount account, int startPauseMs)

@@ -4,7 +4,7 @@
 #include <QThread>
 #include <functional>
 
-#include "DeviceAccount.h"
+#include "core/DeviceAccount.h"
 
 class ProtocolControl;
 

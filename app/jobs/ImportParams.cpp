@@ -4,9 +4,9 @@
 
 #include <QDebug>
 
-#include "DeviceCommand.h"
+#include "core/DeviceCommand.h"
 #include "FinishState.h"
-#include "Text8Bit.h"
+#include "core/Text8Bit.h"
 
 ImportParams::ImportParams(QString ip, QString params, DeviceAccount account, int startPauseMs)
     : DeviceJob(std::move(ip), std::move(account), startPauseMs), params(std::move(params)) {}

@@ -4,7 +4,7 @@
 
 #include "DevicePing.h"
 #include "FinishState.h"
-#include "Text8Bit.h"
+#include "core/Text8Bit.h"
 
 UpgradeThread::UpgradeThread(QString ip, QString filePath, DeviceAccount account, UpgradeTiming timing)
     : DeviceJob(std::move(ip), std::move(account), timing.startPauseMs),

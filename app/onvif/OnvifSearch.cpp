@@ -5,7 +5,7 @@
 
 #include "OnvifClient.h"
 #include "OnvifContext.h"
-#include "Settings.h"
+#include "core/Settings.h"
 #include "stdsoap2.h"
 
 const char OnvifSearch::kDeviceTextFormat[] =

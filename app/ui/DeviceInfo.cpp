@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <cstring>
 
-#include "AccountField.h"
-#include "BinaryText.h"
-#include "DeviceCommand.h"
-#include "DeviceLogin.h"
-#include "Ipv4Text.h"
-#include "MacGenerator.h"
-#include "Text8Bit.h"
+#include "core/AccountField.h"
+#include "core/BinaryText.h"
+#include "core/DeviceCommand.h"
+#include "core/DeviceLogin.h"
+#include "core/Ipv4Text.h"
+#include "core/MacGenerator.h"
+#include "core/Text8Bit.h"
 
 DeviceInfo::DeviceInfo(DeviceRecord record) : QDialog(nullptr) {
     ui.setupUi(this);

@@ -6,9 +6,9 @@
 #include <QPoint>
 #include <QString>
 
-#include "DeviceAccount.h"
+#include "core/DeviceAccount.h"
 #include "DeviceRecord.h"
-#include "NetworkParams.h"
+#include "core/NetworkParams.h"
 #include "ui_DeviceInfo.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "Settings.h"
+#include "core/Settings.h"
 #include "ui_PasswordDialog.h"
 
 // Asks for a password that no setting holds yet, or again after a camera refused the last one; keeps

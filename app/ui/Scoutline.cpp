@@ -17,19 +17,19 @@
 #include <QTranslator>
 #include <QUrl>
 
-#include "BackupFireware.h"
-#include "BinaryText.h"
+#include "jobs/BackupFireware.h"
+#include "core/BinaryText.h"
 #include "DeviceDelegate.h"
 #include "DeviceInfo.h"
 #include "DeviceModel.h"
-#include "DeviceText.h"
-#include "FinishState.h"
-#include "ImportParams.h"
-#include "Ipv4Text.h"
+#include "discovery/DeviceText.h"
+#include "jobs/FinishState.h"
+#include "jobs/ImportParams.h"
+#include "core/Ipv4Text.h"
 #include "PasswordDialog.h"
 #include "RowColourDelegate.h"
 #include "UiLog.h"
-#include "UpgradeThread.h"
+#include "jobs/UpgradeThread.h"
 
 namespace {
 

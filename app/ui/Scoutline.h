@@ -6,11 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "DeviceAccount.h"
+#include "core/DeviceAccount.h"
 #include "DeviceRecord.h"
-#include "SearchUtils.h"
-#include "Settings.h"
-#include "UpgradeTiming.h"
+#include "discovery/SearchUtils.h"
+#include "core/Settings.h"
+#include "jobs/UpgradeTiming.h"
 #include "ui_Scoutline.h"
 
 class BackupFireware;

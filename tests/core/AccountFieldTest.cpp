@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "AccountField.h"
+#include "core/AccountField.h"
 
 class AccountFieldTest : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Binary digit texts to hexadecimal digits, decimal numbers to binary digit texts.
 #include <QtTest>
 
-#include "BinaryText.h"
+#include "core/BinaryText.h"
 
 class BinaryTextTest : public QObject {
     Q_OBJECT

@@ -3,8 +3,8 @@
 
 #include <QtTest>
 
-#include "DeviceCommand.h"
-#include "DeviceLogin.h"
+#include "core/DeviceCommand.h"
+#include "core/DeviceLogin.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"

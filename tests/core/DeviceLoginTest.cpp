@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "DeviceLogin.h"
+#include "core/DeviceLogin.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"

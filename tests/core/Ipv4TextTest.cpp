@@ -1,7 +1,7 @@
 // Dotted IPv4 texts and wire values, and the address check of the settings dialog and stream addresses.
 #include <QtTest>
 
-#include "Ipv4Text.h"
+#include "core/Ipv4Text.h"
 
 class Ipv4TextTest : public QObject {
     Q_OBJECT

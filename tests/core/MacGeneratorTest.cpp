@@ -1,7 +1,7 @@
 // MAC generation from the current first octet and a given local date and time.
 #include <QtTest>
 
-#include "MacGenerator.h"
+#include "core/MacGenerator.h"
 
 class MacGeneratorTest : public QObject {
     Q_OBJECT

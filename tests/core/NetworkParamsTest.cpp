@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <cstring>
 
-#include "NetworkParams.h"
+#include "core/NetworkParams.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "DesktopKeyring.h"
-#include "Keyring.h"
+#include "core/DesktopKeyring.h"
+#include "core/Keyring.h"
 #include "MemoryKeyring.h"
-#include "Settings.h"
+#include "core/Settings.h"
 
 class SettingsTest : public QObject {
     Q_OBJECT

@@ -4,10 +4,10 @@
 #include <QDateTime>
 #include <QtTest>
 
-#include "ClientId.h"
-#include "DeviceText.h"
-#include "LocalAddresses.h"
-#include "SearchUtils.h"
+#include "discovery/ClientId.h"
+#include "discovery/DeviceText.h"
+#include "discovery/LocalAddresses.h"
+#include "discovery/SearchUtils.h"
 #include "SimNetwork.h"
 
 class DeviceTextTest : public QObject {

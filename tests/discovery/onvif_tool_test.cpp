@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "DeviceText.h"
-#include "OnvifTool.h"
+#include "discovery/DeviceText.h"
+#include "discovery/OnvifTool.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimDiscoveryResponder.h"

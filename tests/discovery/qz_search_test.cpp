@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "QtNetworkMain.h"
-#include "QzSearch.h"
+#include "discovery/QzSearch.h"
 #include "SimTextSearchResponder.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "DeviceText.h"
+#include "discovery/DeviceText.h"
 #include "PortCheck.h"
 #include "QtNetworkMain.h"
-#include "SearchUtils.h"
+#include "discovery/SearchUtils.h"
 #include "SimNetwork.h"
 #include "SimSearchCamera.h"
 

@@ -1,5 +1,5 @@
 // The multicast socket of both searches, on lo in the test's namespace.
-#include "UdpCast.h"
+#include "discovery/UdpCast.h"
 
 #include <QFile>
 #include <QNetworkDatagram>

@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "BackupFireware.h"
+#include "jobs/BackupFireware.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"

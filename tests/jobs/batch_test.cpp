@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "FinishState.h"
-#include "ImportParams.h"
+#include "jobs/FinishState.h"
+#include "jobs/ImportParams.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "ShortTiming.h"
@@ -17,7 +17,7 @@
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
-#include "UpgradeThread.h"
+#include "jobs/UpgradeThread.h"
 
 namespace {
 

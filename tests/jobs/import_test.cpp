@@ -3,8 +3,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "FinishState.h"
-#include "ImportParams.h"
+#include "jobs/FinishState.h"
+#include "jobs/ImportParams.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "ShortTiming.h"

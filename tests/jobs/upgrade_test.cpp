@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "FinishState.h"
+#include "jobs/FinishState.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "ShortTiming.h"
@@ -10,7 +10,7 @@
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
 #include "ThreadRun.h"
-#include "UpgradeThread.h"
+#include "jobs/UpgradeThread.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LineCollector.h"
-#include "OnvifTiming.h"
-#include "OnvifTrace.h"
+#include "onvif/OnvifTiming.h"
+#include "onvif/OnvifTrace.h"
 #include "SimNetwork.h"
 #include "SimOnvifCamera.h"
 

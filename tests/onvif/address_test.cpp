@@ -1,7 +1,7 @@
 // Service address filter and the address-class table.
 #include <QtTest>
 
-#include "OnvifClient.h"
+#include "onvif/OnvifClient.h"
 
 class OnvifAddressTest : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "OnvifClient.h"
+#include "onvif/OnvifClient.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "SimNetwork.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "OnvifClient.h"
+#include "onvif/OnvifClient.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "SimHttpLink.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "OnvifClient.h"
-#include "OnvifContext.h"
+#include "onvif/OnvifClient.h"
+#include "onvif/OnvifContext.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "stdsoap2.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "DeviceText.h"
-#include "OnvifSearch.h"
+#include "discovery/DeviceText.h"
+#include "onvif/OnvifSearch.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
-#include "Settings.h"
+#include "core/Settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "DeviceJob.h"
+#include "jobs/DeviceJob.h"
 #include "LineCollector.h"
 
 // Install it in initTestCase: QTest sets its own message handler when it starts.

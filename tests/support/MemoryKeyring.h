@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "Keyring.h"
+#include "core/Keyring.h"
 
 class MemoryKeyring : public Keyring {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The jobs' waits, shortened for tests; the 30 probes stay.
 
-#include "DeviceAccount.h"
-#include "UpgradeTiming.h"
+#include "core/DeviceAccount.h"
+#include "jobs/UpgradeTiming.h"
 
 constexpr int kShortStartMs = 10;
 

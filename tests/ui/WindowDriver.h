@@ -13,9 +13,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "DeviceModel.h"
+#include "ui/DeviceModel.h"
 #include "DialogAnswerer.h"
-#include "Scoutline.h"
+#include "ui/Scoutline.h"
 #include "ShortTiming.h"
 
 // Short pauses and probes: a camera that never comes back is given up after about a second.

@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "DeviceDelegate.h"
-#include "DeviceModel.h"
+#include "ui/DeviceDelegate.h"
+#include "ui/DeviceModel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "DeviceInfo.h"
+#include "ui/DeviceInfo.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <memory>
 
-#include "DeviceInfo.h"
+#include "ui/DeviceInfo.h"
 #include "DialogAnswerer.h"
-#include "Ipv4Text.h"
+#include "core/Ipv4Text.h"
 #include "QtGuiNetworkMain.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"

@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "DeviceModel.h"
+#include "ui/DeviceModel.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "MemoryKeyring.h"
 #include "PasswordPrompt.h"
 #include "QtGuiNetworkMain.h"
-#include "Scoutline.h"
+#include "ui/Scoutline.h"
 #include "SecretLeaks.h"
 #include "SimSearchCamera.h"
 #include "TraceCapture.h"

@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "Scoutline.h"
+#include "ui/Scoutline.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "QtGuiNetworkMain.h"
-#include "Scoutline.h"
+#include "ui/Scoutline.h"
 #include "SimNetwork.h"
 #include "SimSearchCamera.h"
 
