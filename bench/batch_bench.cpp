@@ -71,7 +71,7 @@ BatchFigures upgradeFromWindow(int cameraCount, const sim::SimFirmwareFile& firm
     driver.click("update_action");
     loop.exec();
     for (const auto& upload : uploads) {
-        if (upload->uploadsCompleted() != 1) figures.seconds = -1;
+        if (upload->snapshot().uploadsCompleted != 1) figures.seconds = -1;
     }
     if (driver.text("successNum") != QString::number(cameraCount)) figures.seconds = -1;
     return figures;
