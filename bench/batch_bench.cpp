@@ -107,7 +107,7 @@ BatchFigures upgradeFromWindow(int cameraCount, const sim::SimFirmwareFile& firm
     for (int step = BoxSteps::Construct; step <= BoxSteps::Expose; ++step)
         figures.perBoxSteps[step] = total[step] / std::max(1, steps.calls());
     for (const auto& upload : uploads) {
-        if (upload->uploadsCompleted() != 1) figures.seconds = -1;
+        if (upload->snapshot().uploadsCompleted != 1) figures.seconds = -1;
     }
     if (driver.text("successNum") != QString::number(cameraCount)) figures.seconds = -1;
     return figures;

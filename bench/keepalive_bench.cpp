@@ -36,7 +36,7 @@ bool receiveByte(int fd, char* byte) { return ::read(fd, byte, 1) == 1; }
 
 int keepAlivesAnswered(const Cameras& cameras) {
     int n = 0;
-    for (const auto& camera : cameras) n += camera->countReceived(CmdKeepAlive);
+    for (const auto& camera : cameras) n += camera->snapshot().countReceived(CmdKeepAlive);
     return n;
 }
 

@@ -50,8 +50,8 @@ double run(std::vector<std::unique_ptr<Camera>>& cameras, int count, const sim::
     for (auto& t : threads) t.join();
     double slowest = 0;
     for (int i = 0; i < count; ++i) {
-        const auto& upload = cameras[i]->upload;
-        if (times[i] < 0 || upload.fileSize() != kFileSize || !upload.errors().empty()) return -1;
+        const auto upload = cameras[i]->upload.snapshot();
+        if (times[i] < 0 || upload.fileSize != kFileSize || !upload.errors.empty()) return -1;
         slowest = times[i] > slowest ? times[i] : slowest;
     }
     return slowest;

@@ -63,7 +63,7 @@ private:
 TEST_F(KeepAlive, PacketIsTenBytesWithTheSessionNumber) {
     connectAndLogin();
     ASSERT_TRUE(eventually([&] { return TraceCapture::count("CheckActivePacket success\n") >= 2; }));
-    for (const auto& p : camera.received()) {
+    for (const auto& p : camera.snapshot().received) {
         if (p.command != 0x30) continue;
         Bytes expected{0x81, 0x30, 10, 0, 0, 0, 0, 0, 0, 0};
         sim::putU32(expected, 6, session.m_sessionId);
@@ -91,7 +91,10 @@ TEST_P(NetFailure, ConnectionStaysUntilTheFourthReconnectsAndLogsIn) {
         EXPECT_TRUE(session.m_bLoggedIn);
     }
     session.m_bUpdating = false;
-    ASSERT_TRUE(eventually([&] { return camera.connectionsAccepted() == 2 && camera.logins() == 2; }));
+    ASSERT_TRUE(eventually([&] {
+        const auto seen = camera.snapshot();
+        return seen.connectionsAccepted == 2 && seen.logins == 2;
+    }));
     echoKeepAlives();
     // The new login's challenge follows the fourth failure, not an earlier one.
     auto lines = TraceCapture::lines();
@@ -102,7 +105,7 @@ TEST_P(NetFailure, ConnectionStaysUntilTheFourthReconnectsAndLogsIn) {
     }
     EXPECT_EQ(failures, 4);
     ASSERT_TRUE(eventually([&] { return session.m_bLoggedIn && session.m_activeFailCount == 0; }));
-    EXPECT_EQ(camera.user(), "admin");
+    EXPECT_EQ(camera.snapshot().user, "admin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NetFailure,
@@ -121,7 +124,7 @@ TEST_F(KeepAlive, SuccessLowersTheCountToZeroOnly) {
     const int successes = TraceCapture::count("CheckActivePacket success\n");
     ASSERT_TRUE(eventually([&] { return TraceCapture::count("CheckActivePacket success\n") >= successes + 3; }));
     EXPECT_EQ(session.m_activeFailCount, 0);
-    EXPECT_EQ(camera.connectionsAccepted(), 1);
+    EXPECT_EQ(camera.snapshot().connectionsAccepted, 1);
 }
 
 TEST_F(KeepAlive, EchoFollowedByMoreBytesCounts) {
@@ -134,7 +137,7 @@ TEST_F(KeepAlive, EchoFollowedByMoreBytesCounts) {
 TEST_F(KeepAlive, CameraRestartIsFollowedByReloginWithTheSavedAccount) {
     connectAndLogin();
     camera.reboot(300);
-    ASSERT_TRUE(eventually([&] { return camera.logins() == 2; }, 10000));
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().logins == 2; }, 10000));
     ASSERT_TRUE(eventually([&] { return session.m_bLoggedIn.load(); }));
     char data[112];
     EXPECT_GT(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 0);
@@ -142,30 +145,30 @@ TEST_F(KeepAlive, CameraRestartIsFollowedByReloginWithTheSavedAccount) {
 
 TEST_F(KeepAlive, SilentWhileUpdating) {
     connectAndLogin();
-    ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().countReceived(0x30) >= 1; }));
     session.m_bUpdating = true;
     TraceCapture::clear();
     // A check begun before the switch has ended when the next period's wait is traced.
     ASSERT_TRUE(eventually([&] { return periodsTraced() >= 1; }));
     camera.clearReceived();
     ASSERT_TRUE(eventually([&] { return periodsTraced() >= 4; }));
-    EXPECT_EQ(camera.countReceived(0x30), 0);
+    EXPECT_EQ(camera.snapshot().countReceived(0x30), 0);
     EXPECT_EQ(session.m_activeFailCount, 0);
     session.m_bUpdating = false;
-    EXPECT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
+    EXPECT_TRUE(eventually([&] { return camera.snapshot().countReceived(0x30) >= 1; }));
 }
 
 TEST_F(KeepAlive, CleanConnectJoinsTheThread) {
     connectAndLogin();
-    ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().countReceived(0x30) >= 1; }));
     EXPECT_EQ(session.CleanConnect(), 0);
     EXPECT_FALSE(session.m_hActiveThread->running());
     EXPECT_FALSE(session.m_bConnected);
     EXPECT_TRUE(session.m_bStopThread);
     camera.clearReceived();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(camera.countReceived(0x30), 0);
-    EXPECT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
+    EXPECT_EQ(camera.snapshot().countReceived(0x30), 0);
+    EXPECT_TRUE(eventually([&] { return camera.snapshot().openLinks == 0; }));
 }
 
 TEST_F(KeepAlive, ExchangesAndKeepAlivesShareTheSocket) {
@@ -187,9 +190,9 @@ TEST_F(KeepAlive, DestroyingALiveSessionStopsItsThreadFirst) {
         ProtocolControl other;
         ASSERT_EQ(other.ConnectRemoteServer(kAddress, kPort), 0);
         ASSERT_EQ(other.LoginRemoteServer("admin", "pass5"), 0);
-        ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
+        ASSERT_TRUE(eventually([&] { return camera.snapshot().countReceived(0x30) >= 1; }));
     }
-    EXPECT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
+    EXPECT_TRUE(eventually([&] { return camera.snapshot().openLinks == 0; }));
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ TEST_F(Login, AcceptedLoginStartsTheKeepAlive) {
     connect();
     EXPECT_EQ(session.LoginRemoteServer("admin", "pass5"), 0);
     EXPECT_TRUE(session.m_bLoggedIn);
-    EXPECT_EQ(camera.logins(), 1);
+    EXPECT_EQ(camera.snapshot().logins, 1);
     ASSERT_NE(session.m_hActiveThread, nullptr);
     EXPECT_TRUE(session.m_hActiveThread->running());
     EXPECT_LE(session.m_sessionId, 32767u);
 
-    auto packets = camera.received();
+    auto packets = camera.snapshot().received;
     const auto* digest = lastOf(packets, 0x21);
     ASSERT_NE(digest, nullptr);
     EXPECT_EQ(digest->payload(), digestOf("admin   CHALLENGpass5   ")) << "name, challenge, password, padded";
@@ -45,10 +45,10 @@ TEST_F(Login, AcceptedLoginStartsTheKeepAlive) {
 TEST_F(Login, LoginWhenLoggedInSendsNothing) {
     connectAndLogin();
     const uint32_t id = session.m_sessionId;
-    const size_t before = camera.received().size();
+    const size_t before = camera.snapshot().received.size();
     EXPECT_EQ(session.LoginRemoteServer("other", "x"), 0);
     EXPECT_EQ(session.m_sessionId, id);
-    EXPECT_EQ(camera.received().size(), before);
+    EXPECT_EQ(camera.snapshot().received.size(), before);
     EXPECT_STREQ(session.m_userName, "admin");
 }
 
@@ -61,7 +61,7 @@ TEST_F(Login, NoticeInPlaceOfTheChallengeFailsTheLogin) {
     EXPECT_FALSE(session.m_bLoggedIn);
     EXPECT_TRUE(session.m_bConnected);
     EXPECT_EQ(session.m_hActiveThread, nullptr);
-    EXPECT_EQ(camera.countReceived(0x21), 0) << "no digest goes out";
+    EXPECT_EQ(camera.snapshot().countReceived(0x21), 0) << "no digest goes out";
 }
 
 TEST_F(Login, RefusedDigestLeavesTheSessionConnected) {
@@ -82,7 +82,7 @@ TEST_F(Login, ZeroChallengeByteEndsTheDigestInput) {
     camera.setChallenge({{'a', 'b', 'c', 0, 'e', 'f', 'g', 'h'}});
     connect();
     EXPECT_EQ(session.LoginRemoteServer("admin", "pass5"), 0) << "the camera digests the same bytes";
-    const auto packets = camera.received();
+    const auto packets = camera.snapshot().received;
     const auto* digest = lastOf(packets, 0x21);
     ASSERT_NE(digest, nullptr);
     EXPECT_EQ(digest->payload(), digestOf("admin   abc"));
@@ -93,7 +93,7 @@ TEST_F(Login, FullLengthAccountFillsTheInputExactly) {
     camera.setChallenge({{1, 2, 3, 4, 5, 6, 7, 8}});
     connect();
     EXPECT_EQ(session.LoginRemoteServer("abcdefgh", "12345678"), 0);
-    const auto packets = camera.received();
+    const auto packets = camera.snapshot().received;
     ASSERT_NE(lastOf(packets, 0x21), nullptr);
     EXPECT_EQ(lastOf(packets, 0x21)->payload(), digestOf("abcdefgh\x01\x02\x03\x04\x05\x06\x07\x08"
                                                          "12345678"));
@@ -103,7 +103,7 @@ TEST_F(Login, AccountOverEightCharactersIsRefusedBeforeSending) {
     connect();
     EXPECT_EQ(session.LoginRemoteServer("administrator", "pass5"), -1);
     EXPECT_EQ(session.LoginRemoteServer("admin", "password9"), -1);
-    EXPECT_TRUE(camera.received().empty());
+    EXPECT_TRUE(camera.snapshot().received.empty());
     EXPECT_TRUE(session.m_bConnected);
     EXPECT_EQ(session.LoginRemoteServer(nullptr, "x"), -1);
 }
@@ -144,13 +144,13 @@ TEST_F(Login, ReloginKeepsExactlyTheNewAccount) {
     ASSERT_EQ(session.LoginRemoteServer("abc", "xyz"), 0);
     EXPECT_EQ(std::string(session.m_userName, sizeof session.m_userName), std::string("abc\0\0\0\0\0\0", 9));
     EXPECT_EQ(std::string(session.m_password, sizeof session.m_password), std::string("xyz\0\0\0\0\0\0", 9));
-    EXPECT_EQ(camera.logins(), 2);
+    EXPECT_EQ(camera.snapshot().logins, 2);
 }
 
 TEST_F(Login, AfterCleanConnectLoginWorksWithoutKeepAlive) {
     shorten(&camwire::Timeouts::keepAlivePeriodMs, 40);
     connectAndLogin();
-    ASSERT_TRUE(eventually([&] { return camera.countReceived(0x30) >= 1; }));
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().countReceived(0x30) >= 1; }));
     session.CleanConnect();
     EXPECT_FALSE(session.m_hActiveThread->running());
     connectAndLogin();
@@ -158,7 +158,7 @@ TEST_F(Login, AfterCleanConnectLoginWorksWithoutKeepAlive) {
     char data[112];
     EXPECT_GT(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(camera.countReceived(0x30), 0);
+    EXPECT_EQ(camera.snapshot().countReceived(0x30), 0);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_P(Reset, AnswerDecidesResultAndStatus) {
     EXPECT_EQ(session.m_replyStatus, c.status);
     EXPECT_TRUE(session.m_bConnected);
     EXPECT_EQ(receiveTimeoutMs(), 2000);
-    const auto received = camera.received();
+    const auto received = camera.snapshot().received;
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].bytes, sim::makeReply(kReset, 0, -1));
 }

@@ -178,12 +178,13 @@ TEST_F(Session, PacketsCarryHeaderAndPayload) {
     const char payload[] = "\x01\x02\x03";
     char data[1];
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0xC5, payload, 1, data, 0), 15);
-    auto packets = camera.received();
+    const auto seen = camera.snapshot();
+    const auto& packets = seen.received;
     ASSERT_FALSE(packets.empty());
     const auto& p = packets.back();
     EXPECT_EQ(p.bytes, (Bytes{0x81, 0xC5, 15, 0, 0, 0, uint8_t(session.m_sessionId), uint8_t(session.m_sessionId >> 8),
                               0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(camera.factoryResets(), 1);
+    EXPECT_EQ(seen.factoryResets, 1);
 }
 
 TEST_F(Session, HeaderFieldsAsLiteralBytes) {
@@ -191,8 +192,8 @@ TEST_F(Session, HeaderFieldsAsLiteralBytes) {
     session.m_sessionId = 0x0A0B0C0D;
     const std::vector<char> payload(300, 'p');
     ASSERT_EQ(session.SendProtocolPacket(0x75, payload.data(), 300), 314);
-    ASSERT_TRUE(eventually([&] { return camera.countReceived(0x75) == 1; }));
-    const Bytes bytes = camera.received().back().bytes;
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().countReceived(0x75) == 1; }));
+    const Bytes bytes = camera.snapshot().received.back().bytes;
     // Length 314 = 0x013A and the session number, least significant byte first.
     const Bytes expected{0x81, 0x75, 0x3A, 0x01, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A, 0, 0, 0, 0};
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14), expected);
@@ -234,7 +235,7 @@ TEST_F(Session, ConnectWhileConnectedKeepsTheOldConnection) {
     EXPECT_EQ(session.ConnectRemoteServer("127.0.0.99", 7000), 0);
     EXPECT_STREQ(session.m_serverIp, kAddress);
     EXPECT_EQ(session.m_serverPort, kPort);
-    EXPECT_TRUE(eventually([&] { return camera.connectionsAccepted() == 1; }));
+    EXPECT_TRUE(eventually([&] { return camera.snapshot().connectionsAccepted == 1; }));
 }
 
 TEST_F(Session, FailedConnectsSaveTheAddress) {
@@ -301,9 +302,9 @@ TEST_F(Session, LateAnswerDisconnects) {
     EXPECT_EQ(exchangeAnsweredAfter(3500, data), -1);
     EXPECT_FALSE(session.m_bConnected);
     EXPECT_FALSE(session.m_bLoggedIn);
-    const int before = camera.countReceived(0x49);
+    const int before = camera.snapshot().countReceived(0x49);
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0x49, nullptr, 0, data, 112), -1);
-    EXPECT_EQ(camera.countReceived(0x49), before) << "nothing sent while disconnected";
+    EXPECT_EQ(camera.snapshot().countReceived(0x49), before) << "nothing sent while disconnected";
 }
 
 TEST_F(Session, ClosedConnectionDisconnectsAndAllowsARealLogin) {
@@ -319,7 +320,7 @@ TEST_F(Session, ClosedConnectionDisconnectsAndAllowsARealLogin) {
     EXPECT_TRUE(TraceCapture::count("recv 0\n") >= 1);
     camera.setFaults({});
     connectAndLogin();
-    EXPECT_EQ(camera.logins(), 2);
+    EXPECT_EQ(camera.snapshot().logins, 2);
     EXPECT_GT(session.SendAndRecvProtocolPacket(0x50, nullptr, 0, data, 47), 0);
 }
 
@@ -336,14 +337,14 @@ TEST_F(Session, DisconnectResetsTheSession) {
 TEST_F(Session, LimitsOfTheBuffersAreRefusedBeforeSending) {
     connectAndLogin();
     std::vector<char> big(1011, 'a'), data(1010);
-    const size_t before = camera.received().size();
+    const size_t before = camera.snapshot().received.size();
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0x75, big.data(), 1011, data.data(), 0), -1);
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0x74, nullptr, 0, data.data(), 1010), -1);
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0x74, nullptr, 0, data.data(), -2), -1);
-    EXPECT_EQ(camera.received().size(), before);
+    EXPECT_EQ(camera.snapshot().received.size(), before);
     EXPECT_TRUE(session.m_bConnected);
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0x75, big.data(), 1010, data.data(), 0), 15);
-    EXPECT_EQ(camera.importedText(), std::string(1010, 'a'));
+    EXPECT_EQ(camera.snapshot().importedText, std::string(1010, 'a'));
 
     ProtocolControl other;
     EXPECT_EQ(other.ConnectRemoteServer(std::string(33, '1').c_str(), 6087), -1);

@@ -33,12 +33,13 @@ protected:
         return session.UpdateSystem(file.path().c_str());
     }
     void expectIntact(const SimFirmwareFile& file, const std::string& name) {
-        EXPECT_TRUE(receiver.complete());
-        EXPECT_EQ(receiver.name(), name);
-        EXPECT_TRUE(receiver.file() == file.bytes()) << "reassembled file differs";
-        EXPECT_EQ(receiver.errors(), std::vector<std::string>());
+        const auto seen = receiver.snapshot();
+        EXPECT_TRUE(seen.complete);
+        EXPECT_EQ(seen.name, name);
+        EXPECT_TRUE(seen.file == file.bytes()) << "reassembled file differs";
+        EXPECT_EQ(seen.errors, std::vector<std::string>());
     }
-    int receivedChunks() { return camera.countReceived(CmdUpdateFirmware); }
+    int receivedChunks() { return camera.snapshot().countReceived(CmdUpdateFirmware); }
     // The upload fails on a send: the line is printed and the session is closed.
     void expectSendFailure(const SimFirmwareFile& file) {
         testing::internal::CaptureStdout();
@@ -79,7 +80,7 @@ TEST_P(Chunking, EveryChunkHasTheFixedLengthAndTheFileArrivesWhole) {
         counts.assign(chunks, kCapacity);
         counts.back() = uint16_t(c.size - (chunks - 1) * kCapacity);
     }
-    const auto got = receiver.chunks();
+    const auto got = receiver.snapshot().chunks;
     ASSERT_EQ(got.size(), chunks);
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].length, 7u + 39959u) << i;
@@ -112,10 +113,11 @@ TEST_P(Names, TheNameFollowsTheLastBackslashElseTheLastSlash) {
     SimFirmwareFile file(10, GetParam().file);
     connectAndLogin();
     ASSERT_EQ(upload(file), 0);
-    EXPECT_EQ(receiver.name(), GetParam().expected);
-    ASSERT_EQ(receiver.chunks().size(), 1u);
-    EXPECT_EQ(receiver.chunks()[0].length, std::string(GetParam().expected).size() + 39959);
-    EXPECT_EQ(receiver.errors(), std::vector<std::string>());
+    const auto seen = receiver.snapshot();
+    EXPECT_EQ(seen.name, GetParam().expected);
+    ASSERT_EQ(seen.chunks.size(), 1u);
+    EXPECT_EQ(seen.chunks[0].length, std::string(GetParam().expected).size() + 39959);
+    EXPECT_EQ(seen.errors, std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Names,
@@ -128,8 +130,9 @@ TEST_F(Upload, ChunkHeadersAsLiteralBytes) {
     SimFirmwareFile file(kCapacity + 0x0102, "fw.bin");
     connectAndLogin();
     ASSERT_EQ(upload(file), 0);
-    ASSERT_EQ(camera.countReceived(CmdUpdateFirmware), 2);
-    const auto packets = camera.received();
+    const auto seen = camera.snapshot();
+    ASSERT_EQ(seen.countReceived(CmdUpdateFirmware), 2);
+    const auto& packets = seen.received;
     const Bytes last = packets.back().bytes;
     // Length 6 + 39959 = 0x9C1D, session and reserved 0, name length 6, index 1, flags 8, count 0x0102.
     const Bytes expected{0x81, 0xC0, 0x1D, 0x9C, 0,   0,   0,   0, 0, 0, 0, 0, 0,    0,   0x06,
@@ -146,7 +149,7 @@ TEST_F(Upload, PathWithoutSeparatorIsTheWholeName) {
     const int result = session.UpdateSystem("plain.bin");
     std::filesystem::current_path(cwd);
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(receiver.name(), "plain.bin");
+    EXPECT_EQ(receiver.snapshot().name, "plain.bin");
     expectIntact(file, "plain.bin");
 }
 
@@ -173,7 +176,7 @@ TEST_P(Answers, FirstAndLastChunkAnswers) {
     EXPECT_TRUE(session.m_bConnected) << "an answer or its absence leaves the session open";
     EXPECT_TRUE(session.m_bLoggedIn);
     EXPECT_FALSE(session.m_bUpdating);
-    EXPECT_EQ(receiver.errors(), std::vector<std::string>());
+    EXPECT_EQ(receiver.snapshot().errors, std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Answers,
@@ -228,7 +231,7 @@ TEST_F(Upload, RebootingCameraRefusesPortsWhileDown) {
     SimFirmwareFile file(10);
     connectAndLogin();
     ASSERT_EQ(upload(file), 0);
-    ASSERT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().openLinks == 0; }));
     ProtocolControl probe;
     EXPECT_EQ(probe.ConnectRemoteServer(kAddress, 6087), -1);
     EXPECT_EQ(probe.ConnectRemoteServer(kAddress, 80), -1);
@@ -263,16 +266,16 @@ TEST_F(Upload, KeepAliveIsSilentBetweenFirstAndLastChunk) {
     shorten(&camwire::Timeouts::keepAlivePeriodMs, 20);
     SimFirmwareFile file(30 * kCapacity);
     connectAndLogin();
-    ASSERT_TRUE(eventually([&] { return camera.countReceived(CmdKeepAlive) >= 2; }));
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().countReceived(CmdKeepAlive) >= 2; }));
     const int failures = session.m_activeFailCount;
     ASSERT_EQ(upload(file), 0);
     EXPECT_EQ(session.m_activeFailCount, failures);
     ASSERT_TRUE(eventually([&] {
-        auto all = camera.received();
+        auto all = camera.snapshot().received;
         return !all.empty() && all.back().command == CmdKeepAlive;
     }));
 
-    const auto all = camera.received();
+    const auto all = camera.snapshot().received;
     size_t first = all.size(), last = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i].command != CmdUpdateFirmware) continue;
@@ -307,15 +310,16 @@ TEST_F(Upload, FileThatShrinksEndsTheUpload) {
     SimFirmwareFile file(5 * kCapacity);
     connectAndLogin();
     auto result = std::async(std::launch::async, [&] { return upload(file); });
-    ASSERT_TRUE(eventually([&] { return receiver.chunks().size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return receiver.snapshot().chunks.size() == 1; }));
     std::filesystem::resize_file(file.path(), kCapacity);
     ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(result.get(), -1);
-    for (const auto& chunk : receiver.chunks()) {
+    const auto chunks = receiver.snapshot().chunks;
+    for (const auto& chunk : chunks) {
         EXPECT_GT(chunk.count, 0);
         EXPECT_NE(chunk.flags, 8);
     }
-    EXPECT_LE(receiver.chunks().size(), 2u);
+    EXPECT_LE(chunks.size(), 2u);
     EXPECT_FALSE(session.m_bUpdating);
 }
 
@@ -339,9 +343,9 @@ TEST_F(Upload, ChunkSentOnlyInPartFails) {
     int small = 4096;
     ASSERT_EQ(setsockopt(session.m_socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
     expectSendFailure(file);
-    ASSERT_TRUE(eventually([&] { return camera.openLinks() == 0; }));
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().openLinks == 0; }));
     EXPECT_LT(receivedChunks(), 60);
-    EXPECT_EQ(receiver.errors(), std::vector<std::string>()) << "no chunk arrives out of step";
+    EXPECT_EQ(receiver.snapshot().errors, std::vector<std::string>()) << "no chunk arrives out of step";
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void DeviceLoginTest::open() {
     QCOMPARE(int(DeviceLogin::open(session, QString::fromStdString(sim.address()), account)), outcome);
     QCOMPARE(bool(session.m_bLoggedIn), outcome == DeviceLogin::LoggedIn);
     session.CleanConnect();
-    QTRY_COMPARE(sim.openLinks(), 0);
+    QTRY_COMPARE(sim.snapshot().openLinks, 0);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(DeviceLoginTest)

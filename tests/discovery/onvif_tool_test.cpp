@@ -226,9 +226,10 @@ void OnvifToolTest::deviceInfo() {
     QVERIFY(camera.start());
     OnvifTool tool(kLocal);
     QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", platform));
-    QCOMPARE(camera.countReceived(CmdGetDeviceInfo), 1);
-    QCOMPARE(camera.logins(), 0);
-    QTRY_COMPARE(camera.openLinks(), 0);                   // the session was closed
+    const auto seen = camera.snapshot();
+    QCOMPARE(seen.countReceived(CmdGetDeviceInfo), 1);
+    QCOMPARE(seen.logins, 0);
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);          // the session was closed
     QCOMPARE(tool.getDeviceInfo("127.0.0.3"), QString());  // nobody there
     QCOMPARE(tool.getDeviceInfo("127.0.0.2/onvif/device_service http"), QString());
     QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", platform));  // the session is idle again
@@ -281,14 +282,15 @@ void OnvifToolTest::searchListsEveryAnsweringDeviceOnce() {
     QVERIFY(found.indexOf(makeDeviceText("127.0.0.20", "Twenty")) < found.indexOf(makeDeviceText("127.0.0.2", "Two")));
 
     for (const Camera& c : m_cameras) {
-        QCOMPARE(c.responder->probes(), (std::vector<std::string>{OnvifTool::kProbeDevice, OnvifTool::kProbeNetwork}));
+        QCOMPARE(c.responder->snapshot().probes,
+                 (std::vector<std::string>{OnvifTool::kProbeDevice, OnvifTool::kProbeNetwork}));
     }
     // Both Probes answered: queried twice, listed once. Unrecognised answers are not queried.
-    QCOMPARE(m_cameras[0].camera->countReceived(CmdGetDeviceInfo), 2);
-    QCOMPARE(m_cameras[9].camera->countReceived(CmdGetDeviceInfo), 2);
-    QCOMPARE(m_cameras[3].camera->countReceived(CmdGetDeviceInfo), 0);
-    QCOMPARE(m_cameras[4].camera->countReceived(CmdGetDeviceInfo), 0);
-    QCOMPARE(m_cameras[12].camera->countReceived(CmdGetDeviceInfo), 0);
+    QCOMPARE(m_cameras[0].camera->snapshot().countReceived(CmdGetDeviceInfo), 2);
+    QCOMPARE(m_cameras[9].camera->snapshot().countReceived(CmdGetDeviceInfo), 2);
+    QCOMPARE(m_cameras[3].camera->snapshot().countReceived(CmdGetDeviceInfo), 0);
+    QCOMPARE(m_cameras[4].camera->snapshot().countReceived(CmdGetDeviceInfo), 0);
+    QCOMPARE(m_cameras[12].camera->snapshot().countReceived(CmdGetDeviceInfo), 0);
 
     // A second search on the same object starts a new list.
     m_cameras[0].camera->stop();
@@ -303,7 +305,7 @@ void OnvifToolTest::closedSocketFindsNothing() {
     OnvifTool tool("");
     QVERIFY(!tool.search());
     QVERIFY(tool.resultList().isEmpty());
-    QVERIFY(c.responder->probes().empty());
+    QVERIFY(c.responder->snapshot().probes.empty());
 }
 
 SCOUTLINE_QTEST_NET_MAIN(OnvifToolTest)

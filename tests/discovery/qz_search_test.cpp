@@ -194,7 +194,7 @@ void QzSearchTest::searchKeepsCheckedReplies() {
         QVERIFY(zero[0].contains(QChar(0) + QString("Tail=after zero\r\n")));  // kept whole, past the zero byte
         QCOMPARE(found.filter("Platform-Message=NoIp\r\n").size(), 1);
         for (const auto& camera : m_cameras) {
-            const auto requests = camera->requests();
+            const auto requests = camera->snapshot().requests;
             QCOMPARE(int(requests.size()), round);
             QCOMPARE(requests.back().from, std::string("127.0.0.1:8010"));
             QCOMPARE(requests.back().cseq, std::to_string(round));
@@ -203,7 +203,7 @@ void QzSearchTest::searchKeepsCheckedReplies() {
         }
     }
     // The late reply to the first search arrived during the second and was dropped.
-    QCOMPARE(late.answersSent(), 1);
+    QCOMPARE(late.snapshot().answersSent, 1);
     QVERIFY(search.rawText().contains("IP=127.0.0.8\r\n"));
     QVERIFY(search.rawText().contains("CSeq:1\r\n"));
     QVERIFY(!search.resultList().join(";").contains("127.0.0.8"));

@@ -123,7 +123,7 @@ void SearchUtilsTest::listsEveryCameraOnce() {
     expectedLast.sort();
     QCOMPARE(first, expectedFirst);
     QCOMPARE(last, expectedLast);
-    for (const auto& camera : m_both) QCOMPARE(int(camera->textSearch.requests().size()), 1);
+    for (const auto& camera : m_both) QCOMPARE(int(camera->textSearch.snapshot().requests.size()), 1);
 }
 
 // Guards the sound merge against two edges of the substring rule: an address that is a prefix of a listed
@@ -145,7 +145,7 @@ void SearchUtilsTest::mergesByExactAddress() {
     QCOMPARE(found[2], makeDeviceText("127.0.0.2", "Two"));
     QCOMPARE(valueOf(found[2], "MASK=").toString(), QString(" "));  // the reply's MASK is not taken
     QCOMPARE(valueOf(found[2], "MAC=").toString(), QString());
-    QCOMPARE(m_textOnly[0]->answersSent(), 2);
+    QCOMPARE(m_textOnly[0]->snapshot().answersSent, 2);
 }
 
 void SearchUtilsTest::reusesObjectsPerAddress() {
@@ -157,13 +157,13 @@ void SearchUtilsTest::reusesObjectsPerAddress() {
     const std::vector<std::string> senders{"127.0.0.1:8010", "127.0.0.1:8010", "127.0.0.200:8010", "127.0.0.1:8010"};
     for (int i = 0; i < ips.size(); ++i) {
         QCOMPARE(runSearch(ips[i]), expected);
-        const auto requests = camera.textSearch.requests();
+        const auto requests = camera.textSearch.snapshot().requests;
         QCOMPARE(int(requests.size()), i + 1);
         QCOMPARE(requests[i].cseq, cseqs[i]);
         QCOMPARE(requests[i].from, senders[i]);
-        QCOMPARE(int(camera.discovery.probes().size()), 2 * (i + 1));
+        QCOMPARE(int(camera.discovery.snapshot().probes.size()), 2 * (i + 1));
     }
-    const auto requests = camera.textSearch.requests();
+    const auto requests = camera.textSearch.snapshot().requests;
     QCOMPARE(requests[1].clientId, requests[0].clientId);   // reused object
     QVERIFY(requests[2].clientId != requests[1].clientId);  // new object for another address
     QVERIFY(requests[3].clientId != requests[0].clientId);  // and again on the way back
@@ -174,8 +174,8 @@ void SearchUtilsTest::reusesObjectsPerAddress() {
 void SearchUtilsTest::emptyAddressFindsNothing() {
     sim::SimSearchCamera& camera = addBoth(sim::cameraAddress(0), "Cam", "Text");
     QCOMPARE(runSearch(""), QStringList());
-    QVERIFY(camera.textSearch.requests().empty());
-    QVERIFY(camera.discovery.probes().empty());
+    QVERIFY(camera.textSearch.snapshot().requests.empty());
+    QVERIFY(camera.discovery.snapshot().probes.empty());
 }
 
 SCOUTLINE_QTEST_NET_MAIN(SearchUtilsTest)

@@ -132,7 +132,7 @@ void BackupTest::backup() {
     QCOMPARE(JobLog::count(c.line), 1);
     QCOMPARE(JobLog::count("file end") + JobLog::count("recve file error"), 1);
     QCOMPARE(backup.requests(), c.requests);
-    for (const auto& packet : camera.received()) {
+    for (const auto& packet : camera.snapshot().received) {
         QCOMPARE(packet.bytes, (sim::Bytes{0x81, 0xC4, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     }
     camera.stop();

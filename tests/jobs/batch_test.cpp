@@ -31,7 +31,7 @@ std::vector<Connection> firstSessions(const std::vector<std::unique_ptr<sim::Sim
                                       std::initializer_list<int> which) {
     std::vector<Connection> sessions;
     for (int i : which) {
-        const auto all = cameras[size_t(i)]->connections();
+        const auto all = cameras[size_t(i)]->snapshot().connections;
         if (!all.empty()) sessions.push_back(all.front());
     }
     return sessions;
@@ -118,10 +118,10 @@ void BatchTest::jobsRunInParallelAndReportTheirRows() {
         {10, {FinishSuccess}}, {11, {FinishFailed}}, {12, {FinishSuccess}}, {13, {FinishSuccess}},
     };
     QCOMPARE(results, expected);
-    for (int i : {0, 1, 3}) QCOMPARE(uploads[i]->file(), firmware.bytes());
-    QCOMPARE(uploads[2]->uploadsStarted(), 0);
-    QCOMPARE(cameras[kCameras]->importedText(), std::string("row=10"));
-    QCOMPARE(cameras[kCameras + 3]->importedText(), std::string("row=13"));
+    for (int i : {0, 1, 3}) QCOMPARE(uploads[i]->snapshot().file, firmware.bytes());
+    QCOMPARE(uploads[2]->snapshot().uploadsStarted, 0);
+    QCOMPARE(cameras[kCameras]->snapshot().importedText, std::string("row=10"));
+    QCOMPARE(cameras[kCameras + 3]->snapshot().importedText, std::string("row=13"));
 
     // The jobs ran at once: the sessions of the three uploads were all open at one moment.
     const auto uploading = firstSessions(cameras, {0, 1, 3});

@@ -79,16 +79,17 @@ void ImportTest::import() {
     QVERIFY(JobLog::refusedBefore(3, state, camera == WrongAccount));
     QCOMPARE(JobLog::lines().first(), QString("index:3  enter update"));
     const QByteArray bytes = text.toLocal8Bit();
-    QCOMPARE(sim.countReceived(kImport), sent ? 1 : 0);
+    const auto seen = sim.snapshot();
+    QCOMPARE(seen.countReceived(kImport), sent ? 1 : 0);
     if (sent) {
         QVERIFY(JobLog::count(text) >= 1);
-        const auto packets = sim.received();
+        const auto& packets = seen.received;
         const auto packet = std::find_if(packets.begin(), packets.end(), [](auto& p) { return p.command == kImport; });
         QCOMPARE(packet->length, uint32_t(14 + bytes.size()));
         QCOMPARE(packet->payload(), sim::Bytes(bytes.begin(), bytes.end()));
     }
-    if (state == FinishSuccess) QCOMPARE(QByteArray::fromStdString(sim.importedText()), bytes);
-    QTRY_COMPARE(sim.openLinks(), 0);  // the session was closed
+    if (state == FinishSuccess) QCOMPARE(QByteArray::fromStdString(seen.importedText), bytes);
+    QTRY_COMPARE(sim.snapshot().openLinks, 0);  // the session was closed
 }
 
 SCOUTLINE_QTEST_NET_MAIN(ImportTest)

@@ -77,7 +77,7 @@ void UpgradeTest::upgrade() {
     const bool uploaded = state != FinishFailed;
     QCOMPARE(lines.contains("index:5  update finish"), uploaded);
     QCOMPARE(lines.contains("index:5  start to check reboot"), uploaded);
-    if (uploaded) QCOMPARE(upload.file(), firmware.bytes());
+    if (uploaded) QCOMPARE(upload.snapshot().file, firmware.bytes());
     int failed = 0;
     while (lines.contains(failLine(failed))) ++failed;
     QCOMPARE(JobLog::count("index:5 reboot success"), state == FinishSuccess ? 1 : 0);
@@ -93,8 +93,8 @@ void UpgradeTest::upgrade() {
             QCOMPARE(failed, 0);
     }
     QCOMPARE(lines.filter("Fail ping count").size(), failed);
-    if (camera == WrongAccount || camera == Absent) QCOMPARE(upload.uploadsStarted(), 0);
-    QTRY_COMPARE(sim.openLinks(), 0);  // the session was closed
+    if (camera == WrongAccount || camera == Absent) QCOMPARE(upload.snapshot().uploadsStarted, 0);
+    QTRY_COMPARE(sim.snapshot().openLinks, 0);  // the session was closed
     sim.stop();
 }
 

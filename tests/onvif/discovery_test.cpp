@@ -118,7 +118,7 @@ void OnvifDiscoveryTest::probesLeaveFromTheChosenAddress() {
     QVERIFY(!cameras.empty());
     const Discovery d = discover(shortOnvifTiming(), "127.0.0.77");
     QCOMPARE(d.count, 1);
-    const auto probes = cameras[0]->discovery.probes();
+    const auto probes = cameras[0]->discovery.snapshot().probes;
     QCOMPARE(int(probes.size()), 4);
     for (const auto& probe : probes) QVERIFY(QString::fromStdString(probe.first).startsWith("127.0.0.77:"));
 }
@@ -127,7 +127,7 @@ void OnvifDiscoveryTest::probeMessage() {
     auto cameras = startOnvifCameras(1);
     QVERIFY(!cameras.empty());
     discover();
-    const auto probes = cameras[0]->discovery.probes();
+    const auto probes = cameras[0]->discovery.snapshot().probes;
     QCOMPARE(int(probes.size()), 4);
     const QString text = QString::fromStdString(probes[0].second);
     QVERIFY(text.contains("<wsdd:Types>tdn:NetworkVideoTransmitter</wsdd:Types>"));
@@ -146,7 +146,7 @@ void OnvifDiscoveryTest::probeDeclaresTheNamespaceTable() {
     auto cameras = startOnvifCameras(1);
     QVERIFY(!cameras.empty());
     discover();
-    const auto probes = cameras[0]->discovery.probes();
+    const auto probes = cameras[0]->discovery.snapshot().probes;
     QCOMPARE(int(probes.size()), 4);
     QStringList declared;
     const QRegularExpression declaration("xmlns(?::([^=\\s]+))?=\"([^\"]*)\"");
@@ -248,7 +248,7 @@ void OnvifDiscoveryTest::devicesAnsweringAtOnceAreAllListed() {
         QVERIFY(devices.back()->start());
         expected << QString::fromStdString(o.xaddrs);
     }
-    QVERIFY(devices[0]->answerSize() >= 2000);
+    QVERIFY(devices[0]->snapshot().answerSize >= 2000);
     expected.sort();
     const long long dropsBefore = sim::udpReceiveBufferErrors();
     QVERIFY(dropsBefore >= 0);

@@ -73,12 +73,13 @@ void OnvifNetworkConfigTest::dhcpOn() {
     const Write w = write(*m_camera, recordOf("1", "192.168.1.64"));
     QCOMPARE(w.result, 0);
     QCOMPARE(w.callError, 0);
-    QVERIFY(m_camera->device.operations() == (Operations{"GetNetworkInterfaces", "SetNetworkInterfaces"}));
-    const sim::SimOnvifCall set = m_camera->device.calls()[1];
+    const auto seen = m_camera->device.snapshot();
+    QVERIFY(seen.operations() == (Operations{"GetNetworkInterfaces", "SetNetworkInterfaces"}));
+    const sim::SimOnvifCall set = seen.calls[1];
     QCOMPARE(QString::fromStdString(set.value("InterfaceToken")), QStringLiteral("eth0"));
     QCOMPARE(QString::fromStdString(set.value("DHCP")), QStringLiteral("true"));
     QVERIFY(set.request.find("Manual") == std::string::npos);
-    QVERIFY(m_camera->device.state().interfaces[0].dhcp);
+    QVERIFY(seen.state.interfaces[0].dhcp);
     QVERIFY(OnvifTraceCapture::has("GetNetworkInterfaces OK!\n"));
     QVERIFY(OnvifTraceCapture::has("rebootNeeded:0\n"));
 }
@@ -111,13 +112,14 @@ void OnvifNetworkConfigTest::fixedAddress() {
     Operations expected{"GetNetworkInterfaces", "SetNetworkInterfaces"};
     if (gatewayAndDns)
         expected.insert(expected.begin(), {"GetNetworkDefaultGateway", "SetNetworkDefaultGateway", "SetDNS"});
-    QVERIFY(m_camera->device.operations() == expected);
-    const auto calls = m_camera->device.calls();
+    const auto seen = m_camera->device.snapshot();
+    QVERIFY(seen.operations() == expected);
+    const auto& calls = seen.calls;
     const sim::SimOnvifCall& set = calls.back();
     QCOMPARE(QString::fromStdString(set.value("DHCP")), QStringLiteral("false"));
     QCOMPARE(QString::fromStdString(set.value("Address")), ip);
     QCOMPARE(QString::fromStdString(set.value("PrefixLength")), QString::number(prefix));
-    const sim::SimOnvifState state = m_camera->device.state();
+    const sim::SimOnvifState& state = seen.state;
     QCOMPARE(QString::fromStdString(state.interfaces[0].manualAddress), ip);
     QCOMPARE(state.interfaces[0].prefixLength, prefix);
     if (!gatewayAndDns) return;
@@ -130,20 +132,21 @@ void OnvifNetworkConfigTest::fixedAddress() {
 }
 
 void OnvifNetworkConfigTest::onlyTheFirstInterface() {
-    sim::SimOnvifState state = m_camera->device.state();
+    sim::SimOnvifState state = m_camera->device.snapshot().state;
     sim::SimOnvifInterface second;
     second.token = "eth1";
     state.interfaces.push_back(second);
     m_camera->device.setState(state);
     QCOMPARE(write(*m_camera, recordOf("1", "")).result, 0);
-    const auto calls = m_camera->device.calls();
+    const auto seen = m_camera->device.snapshot();
+    const auto& calls = seen.calls;
     QCOMPARE(int(calls.size()), 2);
     QCOMPARE(QString::fromStdString(calls[1].value("InterfaceToken")), QStringLiteral("eth0"));
-    QVERIFY(!m_camera->device.state().interfaces[1].dhcp);
+    QVERIFY(!seen.state.interfaces[1].dhcp);
 }
 
 void OnvifNetworkConfigTest::rebootNeeded() {
-    sim::SimOnvifState state = m_camera->device.state();
+    sim::SimOnvifState state = m_camera->device.snapshot().state;
     state.rebootNeeded = true;
     m_camera->device.setState(state);
     const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
@@ -157,9 +160,9 @@ void OnvifNetworkConfigTest::refusedDnsKeepsTheGateway() {
     const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
     QCOMPARE(w.result, SOAP_FAULT);
     QCOMPARE(w.callError, w.result);
-    QVERIFY(m_camera->device.operations() ==
-            (Operations{"GetNetworkDefaultGateway", "SetNetworkDefaultGateway", "SetDNS"}));
-    const sim::SimOnvifState state = m_camera->device.state();
+    const auto seen = m_camera->device.snapshot();
+    QVERIFY(seen.operations() == (Operations{"GetNetworkDefaultGateway", "SetNetworkDefaultGateway", "SetDNS"}));
+    const sim::SimOnvifState& state = seen.state;
     QVERIFY(state.gateways == std::vector<std::string>{"10.9.8.1"});  // written before the refusal
     QCOMPARE(QString::fromStdString(state.interfaces[0].manualAddress), QStringLiteral("192.168.1.2"));
 }
@@ -188,7 +191,7 @@ void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount() {
     const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
     QVERIFY(w.result != 0);  // the toolkit reports the answer's HTTP status
     QCOMPARE(w.callError, w.result);
-    QVERIFY(m_camera->device.operations() == Operations{"GetNetworkDefaultGateway"});
+    QVERIFY(m_camera->device.snapshot().operations() == Operations{"GetNetworkDefaultGateway"});
     const std::vector<std::string> lines = OnvifTraceCapture::lines();
     QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("Content-Length is not a byte count of at most 2147483647: ", 0) == 0;
@@ -210,7 +213,7 @@ void OnvifNetworkConfigTest::faultWithARepeatedIdIsARefusal() {
     const Write w = write(*m_camera, recordOf("0", "192.168.1.70"));
     QCOMPARE(w.result, SOAP_FAULT);
     QCOMPARE(w.callError, SOAP_FAULT);
-    QVERIFY(m_camera->device.operations() == Operations{"GetNetworkDefaultGateway"});
+    QVERIFY(m_camera->device.snapshot().operations() == Operations{"GetNetworkDefaultGateway"});
 }
 
 void OnvifNetworkConfigTest::addressOutsideTheClassTableSendsNothing_data() {
@@ -227,16 +230,17 @@ void OnvifNetworkConfigTest::addressOutsideTheClassTableSendsNothing() {
     const Write w = write(*m_camera, recordOf("0", ip.toLatin1().constData()));
     QCOMPARE(w.result, -1);
     QCOMPARE(w.callError, -1);
-    QVERIFY(m_camera->device.calls().empty());
+    QVERIFY(m_camera->device.snapshot().calls.empty());
 }
 
 void OnvifNetworkConfigTest::wrongPassword() {
     const Write w = write(*m_camera, recordOf("1", ""), "not-the-password");
     QCOMPARE(w.result, SOAP_FAULT);
     QCOMPARE(w.callError, SOAP_FAULT);
-    QCOMPARE(int(m_camera->device.calls().size()), 1);
-    QVERIFY(!m_camera->device.calls()[0].authorised);
-    QVERIFY(!m_camera->device.state().interfaces[0].dhcp);
+    const auto seen = m_camera->device.snapshot();
+    QCOMPARE(int(seen.calls.size()), 1);
+    QVERIFY(!seen.calls[0].authorised);
+    QVERIFY(!seen.state.interfaces[0].dhcp);
 }
 
 void OnvifNetworkConfigTest::unansweredWriteEndsAtTheTimeOut() {

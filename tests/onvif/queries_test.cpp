@@ -88,9 +88,10 @@ void OnvifQueriesTest::everyQueryFillsItsFields() {
                                             "GetStreamUri",
                                             "GetStreamUri",
                                             "GetDNS"};
-    QVERIFY(f.camera.device.operations() == expected);
-    for (const sim::SimOnvifCall& call : f.camera.device.calls()) QVERIFY(call.authorised);
-    const auto calls = f.camera.device.calls();
+    const auto seen = f.camera.device.snapshot();
+    QVERIFY(seen.operations() == expected);
+    for (const sim::SimOnvifCall& call : seen.calls) QVERIFY(call.authorised);
+    const auto& calls = seen.calls;
     QCOMPARE(QString::fromStdString(calls[3].value("Category")), QStringLiteral("Media"));
     QCOMPARE(QString::fromStdString(calls[5].value("ProfileToken")), QStringLiteral("Profile_1"));
     QCOMPARE(QString::fromStdString(calls[5].value("Stream")), QStringLiteral("RTP-Unicast"));
@@ -101,7 +102,7 @@ void OnvifQueriesTest::everyQueryFillsItsFields() {
 void OnvifQueriesTest::dhcpAddress() {
     Fixture f;
     QVERIFY(f.started);
-    sim::SimOnvifState state = f.camera.device.state();
+    sim::SimOnvifState state = f.camera.device.snapshot().state;
     state.interfaces[0].dhcp = true;
     state.interfaces[0].dhcpAddress = "172.20.1.5";
     f.camera.device.setState(state);
@@ -114,7 +115,7 @@ void OnvifQueriesTest::dhcpAddress() {
 void OnvifQueriesTest::dnsFromDhcpWithoutServer() {
     Fixture f;
     QVERIFY(f.started);
-    sim::SimOnvifState state = f.camera.device.state();
+    sim::SimOnvifState state = f.camera.device.snapshot().state;
     state.dnsFromDhcp = true;  // the manual servers stay listed
     f.camera.device.setState(state);
     QCOMPARE(f.run(onvif_get_dns), -1);
@@ -125,13 +126,13 @@ void OnvifQueriesTest::dnsFromDhcpWithoutServer() {
 void OnvifQueriesTest::oneMediaProfile() {
     Fixture f;
     QVERIFY(f.started);
-    sim::SimOnvifState state = f.camera.device.state();
+    sim::SimOnvifState state = f.camera.device.snapshot().state;
     state.profiles = {"Main"};
     f.camera.device.setState(state);
     QCOMPARE(f.run(onvif_get_stream_uris), 0);
     QCOMPARE(QString(f.records[1].mainStreamUri), QStringLiteral("rtsp://127.0.0.2:554/Main"));
     QCOMPARE(f.records[1].subStreamUri[0], '\0');
-    const std::vector<std::string> operations = f.camera.device.operations();
+    const std::vector<std::string> operations = f.camera.device.snapshot().operations();
     QCOMPARE(int(std::count(operations.begin(), operations.end(), std::string("GetStreamUri"))), 1);
 }
 
@@ -139,7 +140,7 @@ void OnvifQueriesTest::mediaServiceFromCapabilities() {
     Fixture f(8090);
     QVERIFY(f.started);
     QCOMPARE(f.run(onvif_get_stream_uris), 0);
-    for (const sim::SimOnvifCall& call : f.camera.device.calls()) {
+    for (const sim::SimOnvifCall& call : f.camera.device.snapshot().calls) {
         const bool media = call.operation != "GetCapabilities";
         QCOMPARE(int(call.port), media ? 8090 : 8080);
         QCOMPARE(QString::fromStdString(call.path),
@@ -182,7 +183,7 @@ void OnvifQueriesTest::wrongPasswordIsRefused() {
     QVERIFY(f.started);
     // The packaged toolkit reports a received SOAP 1.2 Sender fault as SOAP_FAULT.
     QCOMPARE(f.run(onvif_get_device_information, "wrong"), SOAP_FAULT);
-    const auto calls = f.camera.device.calls();
+    const auto calls = f.camera.device.snapshot().calls;
     QCOMPARE(int(calls.size()), 1);
     QVERIFY(!calls[0].authorised);
     QVERIFY(calls[0].request.find("#PasswordDigest") != std::string::npos);
@@ -197,7 +198,7 @@ void OnvifQueriesTest::earlierErrorStopsTheNextQuery() {
     const int error = f.run(onvif_get_device_information);
     QVERIFY(error != 0 && error != -1);
     QCOMPARE(f.run(onvif_get_network_interfaces), error);
-    QCOMPARE(int(f.camera.device.calls().size()), 1);
+    QCOMPARE(int(f.camera.device.snapshot().calls.size()), 1);
 }
 
 void OnvifQueriesTest::unansweredCallEndsAtTheTimeOut() {

@@ -69,7 +69,7 @@ void OnvifSearchTest::accountFromTheSettings() {
     m_cameras[0]->device.setAccount("operator", kOnvifPassword);
     auto search = newSearch();
     QVERIFY(search->search());
-    for (const sim::SimOnvifCall& call : m_cameras[0]->device.calls()) QVERIFY(call.authorised);
+    for (const sim::SimOnvifCall& call : m_cameras[0]->device.snapshot().calls) QVERIFY(call.authorised);
 }
 
 void OnvifSearchTest::tooLongAccountIsNotCut() {
@@ -121,7 +121,7 @@ void OnvifSearchTest::refusedDeviceTakesItsHostAsIp() {
     QCOMPARE(text(*search, 0, "SYS_VER="), QStringLiteral(" "));
     QCOMPARE(text(*search, 0, "MAC="), QString());
     // The refusal stays in the context: the device's later queries send nothing.
-    QCOMPARE(int(m_cameras[0]->device.calls().size()), 1);
+    QCOMPARE(int(m_cameras[0]->device.snapshot().calls.size()), 1);
 }
 
 void OnvifSearchTest::secondSearchReplacesTheFirst() {
@@ -153,7 +153,7 @@ void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
     QCOMPARE(text(*search, silent, "Platform-Message="), QStringLiteral("SimCam-IP"));
     QCOMPARE(text(*search, silent, "IP="), QString());
     QCOMPARE(text(*search, silent, "Gateway="), QStringLiteral(" "));
-    QCOMPARE(m_cameras[0]->device.operations().back(), std::string("GetNetworkInterfaces"));
+    QCOMPARE(m_cameras[0]->device.snapshot().operations().back(), std::string("GetNetworkInterfaces"));
     QCOMPARE(text(*search, other, "IP="), QStringLiteral("192.168.1.3"));
 }
 
@@ -181,7 +181,7 @@ void OnvifSearchTest::setNetwork() {
     m_cameras = startOnvifCameras(1);
     QVERIFY(!m_cameras.empty());
     sim::SimOnvifDevice& device = m_cameras[0]->device;
-    sim::SimOnvifState state = device.state();
+    sim::SimOnvifState state = device.snapshot().state;
     state.rebootNeeded = reboot;
     device.setState(state);
     if (answer != "normal")
@@ -192,8 +192,9 @@ void OnvifSearchTest::setNetwork() {
     OnvifDeviceRecord record = search->foundRecords().at(0);
     std::strcpy(record.ip, "172.20.1.5");
     QCOMPARE(search->setNetwork(record), written);
-    QCOMPARE(device.operations().back(), std::string("SetNetworkInterfaces"));
-    QCOMPARE(QString::fromStdString(device.state().interfaces[0].manualAddress),
+    const auto seen = device.snapshot();
+    QCOMPARE(seen.operations().back(), std::string("SetNetworkInterfaces"));
+    QCOMPARE(QString::fromStdString(seen.state.interfaces[0].manualAddress),
              written ? QStringLiteral("172.20.1.5") : QStringLiteral("192.168.1.2"));
 }
 

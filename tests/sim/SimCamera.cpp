@@ -91,8 +91,8 @@ void SimCamera::acceptCommandLink(int fd) {
         ++m_accepted;
         m_links.push_back(std::make_unique<SimLink>(*this, fd));
         m_connections[m_links.back()->id].opened = Clock::now();
+        m_openLinks = int(m_links.size());
     }
-    m_openLinks = int(m_links.size());
 }
 
 void SimCamera::linkClosed(uint64_t linkId) {
@@ -183,18 +183,14 @@ void SimCamera::installCoreHandlers() {
     m_handlers[CmdLoginDigest] = std::bind(&SimCamera::onDigest, this, _1, _2);
     m_handlers[CmdKeepAlive] = std::bind(&SimCamera::onKeepAlive, this, _1, _2);
     m_handlers[CmdGetDeviceInfo] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
-        replyStatus(link, packet, deviceInfo());
+        replyStatus(link, packet, locked(m_deviceInfo));
     };
     m_handlers[CmdGetNetworkParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
-        if (loggedInOrRefuse(link, packet)) replyStatus(link, packet, networkRecord());
+        if (loggedInOrRefuse(link, packet)) replyStatus(link, packet, locked(m_networkRecord));
     };
     m_handlers[CmdExportParams] = [this](SimLink& link, const SimPacket& packet, const Bytes&) {
         if (!loggedInOrRefuse(link, packet)) return;
-        std::string text;
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            text = m_paramText;
-        }
+        const std::string text = locked(m_paramText);
         replyStatus(link, packet, Bytes(text.begin(), text.end()));
     };
     // Commands that store their payload and answer with a status.
@@ -239,14 +235,6 @@ void SimCamera::setAccount(const std::string& user, const std::string& password)
     m_user = user;
     m_password = password;
 }
-std::string SimCamera::user() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_user;
-}
-std::string SimCamera::password() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_password;
-}
 void SimCamera::setDeviceInfo(const std::string& name, const std::string& serial, const std::string& firmware) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_deviceInfo.assign(112, 0);
@@ -254,38 +242,14 @@ void SimCamera::setDeviceInfo(const std::string& name, const std::string& serial
     putText(m_deviceInfo, 32, 16, serial);
     putText(m_deviceInfo, 96, 16, firmware);
 }
-Bytes SimCamera::deviceInfo() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_deviceInfo;
-}
 void SimCamera::setNetworkRecord(const Bytes& record) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_networkRecord = record;
     m_networkRecord.resize(47);
 }
-Bytes SimCamera::networkRecord() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_networkRecord;
-}
-std::string SimCamera::serial() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return textOf(m_deviceInfo, 32, 16);
-}
-std::string SimCamera::deviceName() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return textOf(m_deviceInfo, 0, 32);
-}
 void SimCamera::setParamText(const std::string& text) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_paramText = text;
-}
-std::string SimCamera::importedText() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_importedText;
-}
-int SimCamera::factoryResets() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_factoryResets;
 }
 void SimCamera::setFaults(const SimFaults& faults) {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -321,16 +285,6 @@ void SimCamera::setRequireLogin(bool require) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_requireLogin = require;
 }
-std::vector<SimPacket> SimCamera::received() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_received;
-}
-int SimCamera::countReceived(uint8_t command) const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    int n = 0;
-    for (const auto& p : m_received) n += p.command == command;
-    return n;
-}
 void SimCamera::clearReceived() {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_received.clear();
@@ -339,20 +293,29 @@ void SimCamera::setRecording(bool on) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_recording = on;
 }
-int SimCamera::logins() const {
+SimCamera::State SimCamera::snapshot() const {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_logins;
+    State s;
+    s.user = m_user;
+    s.password = m_password;
+    s.deviceInfo = m_deviceInfo;
+    s.networkRecord = m_networkRecord;
+    s.serial = textOf(m_deviceInfo, 32, 16);
+    s.deviceName = textOf(m_deviceInfo, 0, 32);
+    s.importedText = m_importedText;
+    s.factoryResets = m_factoryResets;
+    s.received = m_received;
+    s.logins = m_logins;
+    s.connectionsAccepted = m_accepted;
+    for (const auto& entry : m_connections) s.connections.push_back(entry.second);
+    s.openLinks = m_openLinks;
+    return s;
 }
-int SimCamera::connectionsAccepted() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_accepted;
+
+int SimCamera::State::countReceived(uint8_t command) const {
+    int n = 0;
+    for (const auto& p : received) n += p.command == command;
+    return n;
 }
-std::vector<SimCamera::Connection> SimCamera::connections() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    std::vector<Connection> all;
-    for (const auto& entry : m_connections) all.push_back(entry.second);
-    return all;
-}
-int SimCamera::openLinks() const { return m_openLinks; }
 
 }  // namespace sim

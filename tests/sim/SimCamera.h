@@ -27,6 +27,21 @@ public:
         Clock::time_point opened;
         Clock::time_point closed = Clock::time_point::max();
     };
+    // The stored state and what arrived, taken at one moment.
+    struct State {
+        std::string user, password;
+        Bytes deviceInfo, networkRecord;
+        std::string serial, deviceName;  // fields of the information block
+        std::string importedText;
+        int factoryResets = 0;
+        std::vector<SimPacket> received;
+        int logins = 0;
+        int connectionsAccepted = 0;
+        std::vector<Connection> connections;  // in the order they were accepted
+        int openLinks = 0;
+
+        int countReceived(uint8_t command) const;
+    };
     using Handler = std::function<void(SimLink& link, const SimPacket& packet, const Bytes& whole)>;
     static constexpr uint16_t kCommandPort = 6087;
     static constexpr uint16_t kWebPort = 80;
@@ -47,17 +62,9 @@ public:
 
     // Account and stored state.
     void setAccount(const std::string& user, const std::string& password);
-    std::string user() const;
-    std::string password() const;
     void setDeviceInfo(const std::string& name, const std::string& serial, const std::string& firmware);
-    Bytes deviceInfo() const;
     void setNetworkRecord(const Bytes& record);
-    Bytes networkRecord() const;
-    std::string serial() const;
-    std::string deviceName() const;
     void setParamText(const std::string& text);
-    std::string importedText() const;
-    int factoryResets() const;
 
     // Reply behaviour.
     void setFaults(const SimFaults& faults);
@@ -70,14 +77,9 @@ public:
     void setRequireLogin(bool require);
 
     // What arrived.
-    std::vector<SimPacket> received() const;
-    int countReceived(uint8_t command) const;
     void clearReceived();
     void setRecording(bool on);  // off for long runs: nothing is kept
-    int logins() const;
-    int connectionsAccepted() const;
-    std::vector<Connection> connections() const;  // in the order they were accepted
-    int openLinks() const;
+    State snapshot() const;
 
     // Drops every connection and stops listening for downMs, then listens again.
     void reboot(int downMs) { m_listener.reboot(downMs); }
@@ -102,6 +104,12 @@ private:
     void onChallenge(SimLink& link, const SimPacket& packet);
     void onDigest(SimLink& link, const SimPacket& packet);
     void onKeepAlive(SimLink& link, const SimPacket& packet);
+    // A copy of one member, taken under the mutex.
+    template <typename T>
+    T locked(const T& member) const {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return member;
+    }
 
     const std::string m_address;
 

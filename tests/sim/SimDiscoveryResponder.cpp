@@ -46,12 +46,10 @@ DiscoveryOptions SimDiscoveryResponder::options() const {
     return m_options;
 }
 
-std::vector<std::string> SimDiscoveryResponder::probes() const {
+SimDiscoveryResponder::State SimDiscoveryResponder::snapshot() const {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_probes;
+    return State{m_probes, xaddrsOf(m_options)};
 }
-
-std::string SimDiscoveryResponder::xaddrs() const { return xaddrsOf(options()); }
 
 std::string SimDiscoveryResponder::xaddrsOf(const DiscoveryOptions& o) const {
     std::string host = address() + (o.port ? ":" + std::to_string(o.port) : std::string());

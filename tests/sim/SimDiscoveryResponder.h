@@ -32,11 +32,14 @@ public:
     explicit SimDiscoveryResponder(std::string address, DiscoveryOptions options = {});
     ~SimDiscoveryResponder() override;
 
+    // What arrived and what answers carry, taken at one moment.
+    struct State {
+        std::vector<std::string> probes;  // the Probes that arrived, whole
+        std::string xaddrs;               // the service address text that answers carry
+    };
+
     void setOptions(const DiscoveryOptions& options);
-    // The Probes that arrived, whole.
-    std::vector<std::string> probes() const;
-    // The service address text that answers carry.
-    std::string xaddrs() const;
+    State snapshot() const;
 
 protected:
     void onDatagram(const Bytes& data, const sockaddr_in& from) override;

@@ -139,11 +139,6 @@ void SimOnvifDevice::setState(const SimOnvifState& state) {
     m_state = state;
 }
 
-SimOnvifState SimOnvifDevice::state() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_state;
-}
-
 void SimOnvifDevice::setRawAnswer(const std::string& operation, const std::string& bytes) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_rawAnswers[operation] = bytes;
@@ -159,14 +154,14 @@ void SimOnvifDevice::setDelay(const std::string& operation, int ms) {
     m_delays[operation] = ms;
 }
 
-std::vector<SimOnvifCall> SimOnvifDevice::calls() const {
+SimOnvifDevice::State SimOnvifDevice::snapshot() const {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_calls;
+    return State{m_state, m_calls};
 }
 
-std::vector<std::string> SimOnvifDevice::operations() const {
+std::vector<std::string> SimOnvifDevice::State::operations() const {
     std::vector<std::string> names;
-    for (const SimOnvifCall& call : calls()) names.push_back(call.operation);
+    for (const SimOnvifCall& call : calls) names.push_back(call.operation);
     return names;
 }
 

@@ -55,16 +55,22 @@ public:
     std::string serviceAddress() const;
     std::string mediaAddress() const;
 
+    // What the device answers from and the calls that arrived, taken at one moment.
+    struct State {
+        SimOnvifState state;
+        std::vector<SimOnvifCall> calls;
+
+        std::vector<std::string> operations() const;  // of the calls, in order
+    };
+
     void setAccount(const std::string& user, const std::string& password);
     void setState(const SimOnvifState& state);
-    SimOnvifState state() const;
     void setAnswer(const std::string& operation, SimOnvifAnswer answer);
     // The bytes sent as the whole HTTP answer to the operation, head included.
     void setRawAnswer(const std::string& operation, const std::string& bytes);
     void setDelay(const std::string& operation, int ms);
 
-    std::vector<SimOnvifCall> calls() const;
-    std::vector<std::string> operations() const;  // of the calls, in order
+    State snapshot() const;
     void clearCalls();
 
 private:

@@ -56,14 +56,10 @@ OnvifDiscoveryOptions SimOnvifDiscovery::options() const {
     return m_options;
 }
 
-std::vector<std::pair<std::string, std::string>> SimOnvifDiscovery::probes() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_probes;
-}
-
-size_t SimOnvifDiscovery::answerSize() const {
+SimOnvifDiscovery::State SimOnvifDiscovery::snapshot() const {
     const std::string messageId(45, 'x');  // as long as the client's
-    return probeMatches(messageId, options()).size();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return State{m_probes, probeMatches(messageId, m_options).size()};
 }
 
 void SimOnvifDiscovery::onDatagram(const Bytes& data, const sockaddr_in& from) {

@@ -29,11 +29,14 @@ public:
     SimOnvifDiscovery(std::string address, OnvifDiscoveryOptions options);
     ~SimOnvifDiscovery() override;
 
+    // What arrived and how large an answer is, taken at one moment.
+    struct State {
+        std::vector<std::pair<std::string, std::string>> probes;  // sender ("a.b.c.d:port") and text
+        size_t answerSize = 0;  // bytes of the answer that the current options give to a probe
+    };
+
     void setOptions(const OnvifDiscoveryOptions& options);
-    // Sender ("a.b.c.d:port") and text of every Probe that arrived.
-    std::vector<std::pair<std::string, std::string>> probes() const;
-    // Bytes of the answer that the current options give to a probe.
-    size_t answerSize() const;
+    State snapshot() const;
 
 protected:
     void onDatagram(const Bytes& data, const sockaddr_in& from) override;

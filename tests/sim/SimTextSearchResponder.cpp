@@ -28,14 +28,9 @@ void SimTextSearchResponder::setOptions(const TextSearchOptions& options) {
     m_options = options;
 }
 
-std::vector<TextSearchRequest> SimTextSearchResponder::requests() const {
+SimTextSearchResponder::State SimTextSearchResponder::snapshot() const {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_requests;
-}
-
-int SimTextSearchResponder::answersSent() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_answers;
+    return State{m_requests, m_answers};
 }
 
 std::string SimTextSearchResponder::toGbk(const std::string& utf8) {

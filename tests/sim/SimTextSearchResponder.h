@@ -43,9 +43,14 @@ public:
     SimTextSearchResponder(std::string address, std::string name, TextSearchOptions options = {});
     ~SimTextSearchResponder() override;
 
+    // What arrived and went out, taken at one moment.
+    struct State {
+        std::vector<TextSearchRequest> requests;
+        int answersSent = 0;
+    };
+
     void setOptions(const TextSearchOptions& options);
-    std::vector<TextSearchRequest> requests() const;
-    int answersSent() const;
+    State snapshot() const;
 
     // Converts UTF-8 text to GBK.
     static std::string toGbk(const std::string& utf8);

@@ -17,7 +17,7 @@ constexpr size_t kFixedOverhead = 39959;  // header, name length, index, flags, 
 
 }  // namespace
 
-struct SimUploadReceiver::State {
+struct SimUploadReceiver::Shared {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     Answer firstAnswer = Answer::Accept;
@@ -27,14 +27,7 @@ struct SimUploadReceiver::State {
     std::function<void()> beforeLastAnswer;
 
     bool inProgress = false;
-    std::string name;
-    Bytes file;
-    uint64_t fileSize = 0;
-    std::vector<Chunk> chunks;
-    bool complete = false;
-    int started = 0;
-    int completed = 0;
-    std::vector<std::string> errors;
+    State seen;
 
     // Checks one chunk and adds its data; returns the answer it gets, or Silent for a middle chunk.
     // For the last or only chunk, *rebootMsOut and *holdOut are set.
@@ -43,12 +36,12 @@ struct SimUploadReceiver::State {
 private:
     bool checkLayout(const Bytes& whole, std::string* name, Chunk* chunk);
     void fail(const std::string& what) {
-        errors.push_back("chunk " + std::to_string(chunks.size()) + " of upload " + std::to_string(started) + ": " +
-                         what);
+        seen.errors.push_back("chunk " + std::to_string(seen.chunks.size()) + " of upload " +
+                              std::to_string(seen.uploadsStarted) + ": " + what);
     }
 };
 
-bool SimUploadReceiver::State::checkLayout(const Bytes& whole, std::string* chunkName, Chunk* chunk) {
+bool SimUploadReceiver::Shared::checkLayout(const Bytes& whole, std::string* chunkName, Chunk* chunk) {
     if (whole.size() < kHeader + 2) {
         fail("shorter than its name length field");
         return false;
@@ -69,8 +62,8 @@ bool SimUploadReceiver::State::checkLayout(const Bytes& whole, std::string* chun
     return true;
 }
 
-SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int* rebootMsOut,
-                                                         std::function<void()>* holdOut) {
+SimUploadReceiver::Answer SimUploadReceiver::Shared::take(const Bytes& whole, int* rebootMsOut,
+                                                          std::function<void()>* holdOut) {
     std::string chunkName;
     Chunk chunk;
     if (!checkLayout(whole, &chunkName, &chunk)) return Answer::Silent;
@@ -78,45 +71,45 @@ SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int
     if (opening || !inProgress) {
         if (!opening) fail("flags " + std::to_string(chunk.flags) + " without a first chunk");
         inProgress = true;
-        name = chunkName;
-        file.clear();
-        fileSize = 0;
-        chunks.clear();
-        complete = false;
-        ++started;
+        seen.name = chunkName;
+        seen.file.clear();
+        seen.fileSize = 0;
+        seen.chunks.clear();
+        seen.complete = false;
+        ++seen.uploadsStarted;
     }
     if (chunk.flags != kFirst && chunk.flags != kMiddle && chunk.flags != kLast && chunk.flags != kOnly)
         fail("flags " + std::to_string(chunk.flags));
-    if (chunkName != name) fail("name '" + chunkName + "' after '" + name + "'");
-    if (chunk.index != chunks.size()) fail("index " + std::to_string(chunk.index));
+    if (chunkName != seen.name) fail("name '" + chunkName + "' after '" + seen.name + "'");
+    if (chunk.index != seen.chunks.size()) fail("index " + std::to_string(chunk.index));
     if (chunk.count == 0 || chunk.count > kDataCapacity) fail("count " + std::to_string(chunk.count));
     const bool closing = chunk.flags == kLast || chunk.flags == kOnly;
     if (!closing && chunk.count != kDataCapacity) fail("count " + std::to_string(chunk.count) + " before the last");
 
     const size_t count = chunk.count < kDataCapacity ? chunk.count : kDataCapacity;
     const auto* data = whole.data() + 23 + chunkName.size();
-    if (keepData) file.insert(file.end(), data, data + count);
-    fileSize += count;
-    chunks.push_back(chunk);
+    if (keepData) seen.file.insert(seen.file.end(), data, data + count);
+    seen.fileSize += count;
+    seen.chunks.push_back(chunk);
     if (!closing) return chunk.flags == kFirst ? firstAnswer : Answer::Silent;
     inProgress = false;
-    complete = true;
-    ++completed;
+    seen.complete = true;
+    ++seen.uploadsCompleted;
     *rebootMsOut = rebootMs;
     *holdOut = beforeLastAnswer;
     changed.notify_all();
     return lastAnswer;
 }
 
-SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : m_state(std::make_shared<State>()) {
-    std::shared_ptr<State> state = m_state;
-    camera.setHandler(kUpdateFirmware, [state, &camera](SimLink& link, const SimPacket& packet, const Bytes& whole) {
+SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : m_shared(std::make_shared<Shared>()) {
+    std::shared_ptr<Shared> shared = m_shared;
+    camera.setHandler(kUpdateFirmware, [shared, &camera](SimLink& link, const SimPacket& packet, const Bytes& whole) {
         int rebootMs = -1;
         std::function<void()> hold;
         Answer answer;
         {
-            std::lock_guard<std::mutex> guard(state->mutex);
-            answer = state->take(whole, &rebootMs, &hold);
+            std::lock_guard<std::mutex> guard(shared->mutex);
+            answer = shared->take(whole, &rebootMs, &hold);
         }
         if (hold) hold();
         if (answer == Answer::Accept || answer == Answer::Refuse)
@@ -130,86 +123,45 @@ SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : m_state(std::make_shar
 SimUploadReceiver::~SimUploadReceiver() = default;
 
 void SimUploadReceiver::setBeforeLastAnswer(std::function<void()> hold) {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    m_state->beforeLastAnswer = std::move(hold);
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->beforeLastAnswer = std::move(hold);
 }
 
 void SimUploadReceiver::setFirstAnswer(Answer answer) {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    m_state->firstAnswer = answer;
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->firstAnswer = answer;
 }
 
 void SimUploadReceiver::setLastAnswer(Answer answer) {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    m_state->lastAnswer = answer;
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->lastAnswer = answer;
 }
 
 void SimUploadReceiver::setRebootAfterUpload(int downMs) {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    m_state->rebootMs = downMs;
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->rebootMs = downMs;
 }
 
 void SimUploadReceiver::setKeepData(bool keep) {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    m_state->keepData = keep;
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->keepData = keep;
 }
 
-std::string SimUploadReceiver::name() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->name;
-}
-
-Bytes SimUploadReceiver::file() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->file;
-}
-
-uint64_t SimUploadReceiver::fileSize() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->fileSize;
-}
-
-std::vector<SimUploadReceiver::Chunk> SimUploadReceiver::chunks() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->chunks;
-}
-
-bool SimUploadReceiver::complete() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->complete;
-}
-
-int SimUploadReceiver::uploadsStarted() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->started;
-}
-
-int SimUploadReceiver::uploadsCompleted() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->completed;
-}
-
-std::vector<std::string> SimUploadReceiver::errors() const {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    return m_state->errors;
+SimUploadReceiver::State SimUploadReceiver::snapshot() const {
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    return m_shared->seen;
 }
 
 bool SimUploadReceiver::waitUploads(int completed, int ms) const {
-    std::unique_lock<std::mutex> guard(m_state->mutex);
-    return m_state->changed.wait_for(guard, std::chrono::milliseconds(ms),
-                                    [&] { return m_state->completed >= completed; });
+    std::unique_lock<std::mutex> guard(m_shared->mutex);
+    return m_shared->changed.wait_for(guard, std::chrono::milliseconds(ms),
+                                      [&] { return m_shared->seen.uploadsCompleted >= completed; });
 }
 
 void SimUploadReceiver::clear() {
-    std::lock_guard<std::mutex> guard(m_state->mutex);
-    State& s = *m_state;
-    s.inProgress = s.complete = false;
-    s.name.clear();
-    s.file.clear();
-    s.fileSize = 0;
-    s.chunks.clear();
-    s.started = s.completed = 0;
-    s.errors.clear();
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->inProgress = false;
+    m_shared->seen = State();
 }
 
 }  // namespace sim

@@ -13,7 +13,7 @@
 //     upload.setRebootAfterUpload(2000);
 //     camera.start();
 //     ... session.UpdateSystem(path) ...
-//     upload.waitUploads(1, 5000);  upload.file() == original;  upload.errors().empty()
+//     upload.waitUploads(1, 5000);  upload.snapshot().file == original;  upload.snapshot().errors.empty()
 //
 // The receiver may be destroyed before or after the camera. All members are thread-safe.
 
@@ -43,6 +43,19 @@ public:
         uint8_t flags = 0;
         uint16_t count = 0;
     };
+    // What arrived, taken at one moment.
+    struct State {
+        // The latest upload (the one in progress, or the last one that began).
+        std::string name;
+        Bytes file;
+        uint64_t fileSize = 0;
+        std::vector<Chunk> chunks;
+        bool complete = false;  // its last chunk arrived
+
+        int uploadsStarted = 0;
+        int uploadsCompleted = 0;
+        std::vector<std::string> errors;  // every layout violation since construction or clear()
+    };
 
     explicit SimUploadReceiver(SimCamera& camera);
     ~SimUploadReceiver();
@@ -58,22 +71,13 @@ public:
     // Off for long runs: only the byte count of the file is kept, not its bytes.
     void setKeepData(bool keep);
 
-    // The latest upload (the one in progress, or the last one that began).
-    std::string name() const;
-    Bytes file() const;
-    uint64_t fileSize() const;
-    std::vector<Chunk> chunks() const;
-    bool complete() const;  // its last chunk arrived
-
-    int uploadsStarted() const;
-    int uploadsCompleted() const;
-    std::vector<std::string> errors() const;  // every layout violation since construction or clear()
+    State snapshot() const;
     bool waitUploads(int completed, int ms) const;
     void clear();
 
 private:
-    struct State;
-    std::shared_ptr<State> m_state;
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
 };
 
 }  // namespace sim

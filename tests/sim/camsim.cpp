@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         auto discovery = std::make_unique<sim::SimDiscoveryResponder>(camera->address());
-        auto textSearch = std::make_unique<sim::SimTextSearchResponder>(camera->address(), camera->deviceName());
+        auto textSearch =
+            std::make_unique<sim::SimTextSearchResponder>(camera->address(), camera->snapshot().deviceName);
         if (!discovery->start() || !textSearch->start()) {
             std::fprintf(stderr, "camsim: cannot answer searches on %s\n", camera->address().c_str());
             return 1;

@@ -47,9 +47,9 @@ protected:
     // A failed run ends it at once; only a keep-alive missing after limitMs is a failure.
     ::testing::AssertionResult keepAliveBetween(const std::function<bool()>& exchange, int limitMs = 60000) {
         if (!exchange()) return ::testing::AssertionFailure() << "the first exchange failed";
-        const int before = camera.countReceived(CmdKeepAlive);
+        const int before = camera.snapshot().countReceived(CmdKeepAlive);
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        for (int run = 1; camera.countReceived(CmdKeepAlive) == before; ++run) {
+        for (int run = 1; camera.snapshot().countReceived(CmdKeepAlive) == before; ++run) {
             if (std::chrono::steady_clock::now() > until)
                 return ::testing::AssertionFailure() << "no keep-alive arrived during " << run << " exchanges";
             if (!exchange()) return ::testing::AssertionFailure() << "exchange " << run << " failed";

@@ -202,10 +202,10 @@ void BatchWindowTest::upgradeWithOneFailure() {
     QCOMPARE(driver->colourOnScreen(1), kRed);
     QCOMPARE(driver->colourOnScreen(2), kGreen);
     QVERIFY(driver->colourOnScreen(3) != kGreen && driver->colourOnScreen(3) != kRed);
-    QCOMPARE(uploads[0]->file(), firmware->bytes());
-    QCOMPARE(uploads[1]->uploadsStarted(), 0);
-    QCOMPARE(uploads[2]->file(), firmware->bytes());
-    QCOMPARE(unchecked.connectionsAccepted(), 0);
+    QCOMPARE(uploads[0]->snapshot().file, firmware->bytes());
+    QCOMPARE(uploads[1]->snapshot().uploadsStarted, 0);
+    QCOMPARE(uploads[2]->snapshot().file, firmware->bytes());
+    QCOMPARE(unchecked.snapshot().connectionsAccepted, 0);
     // The rows in ascending order, each written to the debug log before its job starts.
     const QStringList lines = JobLog::lines();
     QVERIFY(lines.indexOf("0") >= 0 && lines.indexOf("0") < lines.indexOf("1") &&
@@ -265,7 +265,8 @@ void BatchWindowTest::importSendsTheCollapsedText() {
     const QString path = writeFile("params.txt", "\n\t  video.fps = 25\r\n\n  image.mirror=1\t\tosd=on  \n\n");
     driver->choose("importButton", path);
     QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
-    for (int i : {0, 2}) QCOMPARE(cameras[i]->importedText(), std::string("video.fps = 25 image.mirror=1 osd=on"));
+    for (int i : {0, 2})
+        QCOMPARE(cameras[i]->snapshot().importedText, std::string("video.fps = 25 image.mirror=1 osd=on"));
     QCOMPARE(driver->answerer().boxes().count(kSuccessBox), 2);
     QCOMPARE(driver->answerer().boxes().count(kFailedBox), 1);
     QCOMPARE(driver->model()->deviceList.at(1).state, int(RowFailed));
@@ -305,7 +306,7 @@ void BatchWindowTest::noCheckedRow() {
     QVERIFY(!driver->child("upgrateAlert")->isVisible());
     QCOMPARE(JobLog::count("empty column"), upgrade ? 1 : 0);
     QTest::qWait(100);
-    QCOMPARE(cameras[0]->connectionsAccepted(), 0);
+    QCOMPARE(cameras[0]->snapshot().connectionsAccepted, 0);
 }
 
 void BatchWindowTest::unreadableParameterFile() {
@@ -323,7 +324,7 @@ void BatchWindowTest::unreadableParameterFile() {
     QTRY_VERIFY(driver->content()->isEnabled());
     QVERIFY(!driver->child("upgrateAlert")->isVisible());
     QTest::qWait(100);
-    QCOMPARE(cameras[0]->connectionsAccepted(), 0);
+    QCOMPARE(cameras[0]->snapshot().connectionsAccepted, 0);
 }
 
 void BatchWindowTest::languageSwitchKeepsTheChosenPaths() {
@@ -347,7 +348,7 @@ void BatchWindowTest::languageSwitchKeepsTheChosenPaths() {
     driver->click("update_action");
     QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
     QCOMPARE(driver->answerer().boxes(), QStringList{kSuccessBox});
-    QCOMPARE(upload.file(), firmware->bytes());
+    QCOMPARE(upload.snapshot().file, firmware->bytes());
 }
 
 void BatchWindowTest::refusedPasswordIsAskedForAgain_data() {
@@ -371,7 +372,7 @@ void BatchWindowTest::refusedPasswordIsAskedForAgain() {
         driver->choose("updateButton", QString::fromStdString(firmware->path()));
         QTRY_VERIFY(driver->child("update_action")->isVisible());
     }
-    const auto connections = [&camera] { return camera.connectionsAccepted(); };
+    const auto connections = [&camera] { return camera.snapshot().connectionsAccepted; };
     auto start = [&](PasswordPrompt* prompt, const QString& password) {
         if (!upgrade) driver->answerer().expect(DialogAnswerer::chooseFile(params));
         driver->answerer().expect(PasswordPrompt::answer(prompt, password, connections));
@@ -387,7 +388,7 @@ void BatchWindowTest::refusedPasswordIsAskedForAgain() {
     QCOMPARE(driver->model()->deviceList.at(0).state, int(RowFailed));
     QCOMPARE(driver->colourOnScreen(0), kRed);
     QCOMPARE(driver->text("failNum"), QString("1"));
-    QCOMPARE(camera.connectionsAccepted(), 1);
+    QCOMPARE(camera.snapshot().connectionsAccepted, 1);
 
     PasswordPrompt right;
     start(&right, "pw1234");
@@ -399,8 +400,8 @@ void BatchWindowTest::refusedPasswordIsAskedForAgain() {
     QCOMPARE(driver->model()->deviceList.at(0).state, int(RowSuccess));
     QCOMPARE(driver->text("successNum"), QString("1"));
     QCOMPARE(driver->text("failNum"), QString("0"));
-    if (upgrade) QCOMPARE(upload.file(), firmware->bytes());
-    if (!upgrade) QCOMPARE(camera.importedText(), std::string("a=1"));
+    if (upgrade) QCOMPARE(upload.snapshot().file, firmware->bytes());
+    if (!upgrade) QCOMPARE(camera.snapshot().importedText, std::string("a=1"));
 
     // The window is closed, so that its settings are written.
     driver.reset(new WindowDriver);

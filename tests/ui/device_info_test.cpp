@@ -161,14 +161,14 @@ void DeviceInfoTest::editForm() {
 
 QList<int> DeviceInfoTest::commands() const {
     QList<int> list;
-    for (const auto& packet : m_camera->received()) {
+    for (const auto& packet : m_camera->snapshot().received) {
         if (packet.command != CmdKeepAlive) list << packet.command;
     }
     return list;
 }
 
 Bytes DeviceInfoTest::payloadOf(uint8_t command) const {
-    for (const auto& packet : m_camera->received()) {
+    for (const auto& packet : m_camera->snapshot().received) {
         if (packet.command == command) return packet.payload();
     }
     return {};
@@ -305,8 +305,9 @@ void DeviceInfoTest::setting() {
         record.insert(record.end(), secret.begin(), secret.end());
         record.push_back(0);
         QCOMPARE(hex(payloadOf(CmdSetAccount)), hex(record));
-        QCOMPARE(m_camera->user(), account.toStdString());
-        QCOMPARE(m_camera->password(), password.toStdString());
+        const auto stored = m_camera->snapshot();
+        QCOMPARE(stored.user, account.toStdString());
+        QCOMPARE(stored.password, password.toStdString());
     }
     QCOMPARE(info(), QString("Setting success, please re-search"));
     QCOMPARE(alert(), QString());
@@ -353,7 +354,7 @@ void DeviceInfoTest::settingOutcome() {
     QCOMPARE(alert(), alertText);
     QCOMPARE(info(), infoText);
     QCOMPARE(runningMessageTimers(), QList<int>{3000});
-    QCOMPARE(m_camera->password(), std::string("pw1234"));  // refused or never sent: unchanged
+    QCOMPARE(m_camera->snapshot().password, std::string("pw1234"));  // refused or never sent: unchanged
 }
 
 void DeviceInfoTest::addressCheck_data() {
@@ -438,7 +439,7 @@ void DeviceInfoTest::factorySet() {
     expected.assign = 0;
     QCOMPARE(hex(payloadOf(CmdSetNetworkParams)), hex(expected.bytes()));
     if (sent.contains(CmdFactoryReset)) QCOMPARE(hex(payloadOf(CmdFactoryReset)), hex(Bytes{1}));
-    QCOMPARE(m_camera->factoryResets(), resets);
+    QCOMPARE(m_camera->snapshot().factoryResets, resets);
     QCOMPARE(alert(), alertText);
     QCOMPARE(info(), infoText);
     QCOMPARE(runningMessageTimers(), QList<int>{timer});

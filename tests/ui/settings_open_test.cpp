@@ -150,7 +150,7 @@ void SettingsOpenTest::refuseThePassword() {
 }
 
 void SettingsOpenTest::cancelledPasswordOpensNothing() {
-    const int connections = m_accepting->camera.connectionsAccepted();
+    const int connections = m_accepting->camera.snapshot().connectionsAccepted;
     DialogAnswerer answerer;
     QString asked;
     answerer.expect([&asked](QWidget* widget) {
@@ -161,7 +161,7 @@ void SettingsOpenTest::cancelledPasswordOpensNothing() {
     QCOMPARE(asked, QString("PasswordDialog"));
     QTest::qWait(100);
     QCOMPARE(answerer.answered(), 1);
-    QCOMPARE(m_accepting->camera.connectionsAccepted(), connections);
+    QCOMPARE(m_accepting->camera.snapshot().connectionsAccepted, connections);
 }
 
 void SettingsOpenTest::opensWithTheCameraValues() {
@@ -177,7 +177,7 @@ void SettingsOpenTest::opensWithTheCameraValues() {
     QCOMPARE(seen.dns, QString("8.8.4.4"));
     QCOMPARE(seen.mac, QString("3c:11:22:33:44:55"));
     QCOMPARE(seen.name, QString("Gate"));
-    QTRY_COMPARE(m_accepting->camera.openLinks(), 0);
+    QTRY_COMPARE(m_accepting->camera.snapshot().openLinks, 0);
 }
 
 void SettingsOpenTest::brokenLoginKeepsThePassword_data() {
@@ -211,45 +211,48 @@ void SettingsOpenTest::brokenLoginKeepsThePassword() {
     clickGear(camera.address());
     QCOMPARE(seen.className, QString("DeviceInfo"));
     QCOMPARE(answerer.answered(), 1);
-    QTRY_COMPARE(camera.openLinks(), 0);
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
 void SettingsOpenTest::eachOpeningIsANewSession() {
     sim::SimCamera& camera = m_accepting->camera;
-    const int connections = camera.connectionsAccepted();
-    const int logins = camera.logins();
-    const int reads = camera.countReceived(CmdGetNetworkParams);
+    const auto before = camera.snapshot();
+    const int connections = before.connectionsAccepted;
+    const int logins = before.logins;
+    const int reads = before.countReceived(CmdGetNetworkParams);
     for (int opening = 1; opening <= 2; ++opening) {
         DialogAnswerer answerer;
         Seen seen;
         answerer.expect(readAndClose(&seen));
         clickGear(camera.address());
         QCOMPARE(seen.className, QString("DeviceInfo"));
-        QTRY_COMPARE(camera.openLinks(), 0);  // closed before the next one opens
-        QCOMPARE(camera.connectionsAccepted(), connections + opening);
-        QCOMPARE(camera.logins(), logins + opening);
-        QCOMPARE(camera.countReceived(CmdGetNetworkParams), reads + opening);
+        QTRY_COMPARE(camera.snapshot().openLinks, 0);  // closed before the next one opens
+        const auto after = camera.snapshot();
+        QCOMPARE(after.connectionsAccepted, connections + opening);
+        QCOMPARE(after.logins, logins + opening);
+        QCOMPARE(after.countReceived(CmdGetNetworkParams), reads + opening);
     }
 }
 
 void SettingsOpenTest::refusedLoginShowsError() {
     sim::SimCamera& camera = m_refusing->camera;
-    const int connections = camera.connectionsAccepted();
+    const int connections = camera.snapshot().connectionsAccepted;
     DialogAnswerer answerer;
     clickGear(camera.address());
     QCOMPARE(answerer.boxes(), QStringList{"error|Failed to connect to camera"});
     QCOMPARE(answerer.answered(), 1);  // the box only, no dialog
-    QCOMPARE(camera.connectionsAccepted(), connections + 1);
-    QTRY_COMPARE(camera.openLinks(), 0);
-    QCOMPARE(camera.countReceived(CmdGetNetworkParams), 0);
+    QCOMPARE(camera.snapshot().connectionsAccepted, connections + 1);
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);
+    QCOMPARE(camera.snapshot().countReceived(CmdGetNetworkParams), 0);
 }
 
 // Typed with keys: a wrong password, its box, the gear again, the right one. Runs after a refusal.
 void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
     sim::SimCamera& camera = m_accepting->camera;
-    const int connections = camera.connectionsAccepted();
-    const int logins = camera.logins();
-    const auto connectionsNow = [&camera] { return camera.connectionsAccepted(); };
+    const auto before = camera.snapshot();
+    const int connections = before.connectionsAccepted;
+    const int logins = before.logins;
+    const auto connectionsNow = [&camera] { return camera.snapshot().connectionsAccepted; };
     DialogAnswerer answerer;
     PasswordPrompt wrong;
     answerer.expect(PasswordPrompt::answer(&wrong, "wrong1", connectionsNow));
@@ -258,8 +261,9 @@ void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
     QVERIFY(wrong.refusedShown);  // the refusing camera refused the last one
     QCOMPARE(wrong.probedBefore, connections);
     QCOMPARE(answerer.boxes(), kConnectFailedBox);
-    QCOMPARE(camera.connectionsAccepted(), connections + 1);
-    QCOMPARE(camera.logins(), logins);
+    const auto refused = camera.snapshot();
+    QCOMPARE(refused.connectionsAccepted, connections + 1);
+    QCOMPARE(refused.logins, logins);
 
     PasswordPrompt right;
     Seen seen;
@@ -272,8 +276,8 @@ void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
     QCOMPARE(right.probedBefore, connections + 1);  // asked before any new connection
     QCOMPARE(seen.className, QString("DeviceInfo"));
     QCOMPARE(answerer.answered(), 4);  // prompt, box, prompt, settings
-    QCOMPARE(camera.logins(), logins + 1);
-    QTRY_COMPARE(camera.openLinks(), 0);
+    QCOMPARE(camera.snapshot().logins, logins + 1);
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
 // The keyring is read in a nested event loop; clicks taken there start nothing.
@@ -282,7 +286,7 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
     sim::SimCamera& camera = m_accepting->camera;
     m_keyring.stored.insert("device/password", "pw1234");
     const int reads = m_keyring.reads;
-    const int connections = camera.connectionsAccepted();
+    const int connections = camera.snapshot().connectionsAccepted;
     auto* search = m_window->findChild<QPushButton*>("SearchBtn");
     bool searchIdle = false;
     QWidget* modal = nullptr;
@@ -315,9 +319,9 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
     QCOMPARE(seen.className, QString("DeviceInfo"));
     QCOMPARE(answerer.answered(), 1);
     QCOMPARE(m_keyring.reads, reads + 1);
-    QCOMPARE(camera.connectionsAccepted(), connections + 1);
+    QCOMPARE(camera.snapshot().connectionsAccepted, connections + 1);
     QCOMPARE(m_table->model()->rowCount(), 2);
-    QTRY_COMPARE(camera.openLinks(), 0);
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
 // Runs after the keyring gave the password: the camera's account changes, the keyring's is refused.
@@ -338,7 +342,7 @@ void SettingsOpenTest::refusedKeyringPasswordIsNotReadAgain() {
     QCOMPARE(seen.className, QString("DeviceInfo"));
     QCOMPARE(m_keyring.reads, reads);  // asked, not read again
     QCOMPARE(m_keyring.stored.value("device/password"), QString("pw5678"));
-    QTRY_COMPARE(m_accepting->camera.openLinks(), 0);
+    QTRY_COMPARE(m_accepting->camera.snapshot().openLinks, 0);
 }
 
 // Last: the window is closed, so that its settings are written.

@@ -161,11 +161,11 @@ void WindowSearchTest::closingDuringASearchStopsIt() {
     late.delayMs = 1500;
     m_cameras[1]->discovery.setOptions(late);
     QTest::mouseClick(searchButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_cameras[0]->camera.connectionsAccepted() > 0, kSearchWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_cameras[0]->camera.snapshot().connectionsAccepted > 0, kSearchWaitMs);
     m_window.reset();
     QTest::qWait(late.delayMs + 500);
-    QCOMPARE(m_cameras[1]->camera.connectionsAccepted(), 0);
-    for (const auto& camera : m_cameras) QVERIFY(camera->textSearch.requests().empty());
+    QCOMPARE(m_cameras[1]->camera.snapshot().connectionsAccepted, 0);
+    for (const auto& camera : m_cameras) QVERIFY(camera->textSearch.snapshot().requests.empty());
 }
 
 SCOUTLINE_QTEST_NET_GUI_MAIN(WindowSearchTest)
