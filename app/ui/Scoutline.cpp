@@ -207,7 +207,7 @@ void Scoutline::on_SearchBtn_clicked() {
 
 void Scoutline::setTabelToShowList() {
     deviceTexts = utils.resultList();
-    qCDebug(lcUi) << deviceTexts;
+    qDebug() << deviceTexts;
     for (const QString& text : qAsConst(deviceTexts)) {
         DeviceRow row;
         row.checked = false;
