@@ -124,6 +124,8 @@ private slots:
     void protocolSelectorAfterEachRetranslation();
     void opensInEnglishWhateverTheSystemLanguage();
     void languageSwitchRepeatsAndUnknownValues();
+    void allRowsBox_data();
+    void allRowsBox();
     void draggingWithAnyButton_data();
     void draggingWithAnyButton();
     void minimiseButton();
@@ -330,6 +332,37 @@ void WindowFormTest::languageSwitchRepeatsAndUnknownValues() {
     setLanguage(7);  // English stays, though Chinese was loaded before
     QCOMPARE(search->text(), QStringLiteral("Search"));
     QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Type"));
+}
+
+void WindowFormTest::allRowsBox_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<bool>>("checked");  // the first row was clicked, the second not
+    QTest::newRow("checked") << int(Qt::Unchecked) << int(Qt::Checked) << QList<bool>{true, true};
+    QTest::newRow("unchecked") << int(Qt::Checked) << int(Qt::Unchecked) << QList<bool>{false, false};
+    QTest::newRow("partly, after unchecked") << int(Qt::Unchecked) << int(Qt::PartiallyChecked)
+                                             << QList<bool>{true, false};
+    QTest::newRow("partly, after checked") << int(Qt::Checked) << int(Qt::PartiallyChecked)
+                                           << QList<bool>{true, false};
+}
+
+void WindowFormTest::allRowsBox() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<bool>, checked);
+    auto* box = m_driver->child<QCheckBox>("all_action");
+    {
+        const QSignalBlocker quiet(box);
+        box->setCheckState(Qt::CheckState(from));
+    }
+    m_driver->model()->clear();
+    m_driver->showDevices({"127.0.0.2", "127.0.0.3"});
+    m_driver->clickCheck(0);
+    box->setCheckState(Qt::CheckState(to));
+    QList<bool> seen;
+    for (const DeviceRow& row : m_driver->model()->deviceList) seen << row.checked;
+    QCOMPARE(seen, checked);
+    m_driver->model()->clear();
 }
 
 void WindowFormTest::draggingWithAnyButton_data() {
