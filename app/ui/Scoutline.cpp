@@ -234,7 +234,9 @@ void Scoutline::setJobTiming(const UpgradeTiming& timing) { m_jobTiming = timing
 
 void Scoutline::setKeyring(Keyring* keyring) { m_settings.setKeyring(keyring); }
 
-QString Scoutline::rowIp(int row) const { return deviceModel->data(deviceModel->index(row, DeviceModel::IpColumn)).toString(); }
+QString Scoutline::rowIp(int row) const {
+    return deviceModel->data(deviceModel->index(row, DeviceModel::IpColumn)).toString();
+}
 
 QMap<int, QString> Scoutline::checkedDevices() {
     QMap<int, QString> rows;

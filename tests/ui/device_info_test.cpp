@@ -274,9 +274,7 @@ void DeviceInfoTest::setting_data() {
                                               << "abcdefgh"
                                               << "Lobby"
                                               << "02:00:00:00:00:01" << without;
-    QTest::newRow("account outside ASCII") << QString::fromUtf8("josé")
-                                           << QString::fromUtf8("pässw")
-                                           << "Lobby"
+    QTest::newRow("account outside ASCII") << QString::fromUtf8("josé") << QString::fromUtf8("pässw") << "Lobby"
                                            << "02:00:00:00:00:01" << withAccount;
     QTest::newRow("30-character name, short MAC") << ""
                                                   << "" << QString(30, 'x') << "02:00" << without;

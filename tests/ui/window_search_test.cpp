@@ -125,8 +125,8 @@ void WindowSearchTest::secondSearchReplacesTheList() {
     search();
     QStringList rows = m_driver->addresses();
     rows.sort();
-    QCOMPARE(rows, QStringList({QString::fromStdString(sim::cameraAddress(1)),
-                                QString::fromStdString(sim::cameraAddress(2))}));
+    QCOMPARE(rows, QStringList(
+                       {QString::fromStdString(sim::cameraAddress(1)), QString::fromStdString(sim::cameraAddress(2))}));
 }
 
 // Closing the window while the search waits in its quiet window ends the search at once: a
