@@ -49,7 +49,7 @@ bool run(int count) {
 int main(int argc, char** argv) {
     if (!requirePrivateNetwork()) return 1;
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules("scoutline.discovery.debug=false");
+    QLoggingCategory::setFilterRules("default.debug=false");
     std::printf("search_quiet_windows: %d ms\n", kWindowsMs);
     std::printf("search_poll_granularity: %d ms\n", kGranularityMs);
     std::printf("search_floor: %d ms\n", kFloorMs);

@@ -49,7 +49,7 @@ bool report(const char* kind, const SearchCameras& cameras, const std::function<
 int main(int argc, char** argv) {
     if (!requirePrivateNetwork()) return 1;
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules("scoutline.discovery.debug=false");
+    QLoggingCategory::setFilterRules("default.debug=false");
     SearchCameras cameras;
     if (!startSearchCameras(kCameras, "search_random_delay", &cameras)) return 1;
     spreadAnswers(cameras);

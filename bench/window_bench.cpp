@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (!requirePrivateNetwork()) return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules("scoutline.*.debug=false");
+    QLoggingCategory::setFilterRules("default.debug=false\nscoutline.*.debug=false");
     std::printf("window_tick: %d ms\n", kTickMs);
     bool ok = true;
     for (int count : {16, 256}) ok = run(count) && ok;

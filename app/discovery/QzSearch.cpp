@@ -1,12 +1,12 @@
 #include "QzSearch.h"
 
+#include <QDebug>
 #include <QTextCodec>
 #include <cstdio>
 #include <cstring>
 
 #include "ClientId.h"
 #include "CommandReply.h"
-#include "DiscoveryLog.h"
 #include "QuietWindow.h"
 
 namespace {
@@ -59,13 +59,13 @@ bool QzSearch::search() {
 void QzSearch::handleDatagram(const QByteArray& datagram) {
     QByteArray bytes = datagram;
     invertBytes(bytes.data(), bytes.size());
-    qCDebug(lcDiscovery) << bytes;
+    qDebug() << bytes;
     const char* text = bytes.constData();  // checked up to the first zero byte
     m_rawText += QString::fromLocal8Bit(text);
     if (!checkReply(text)) return;
     QTextCodec* gbk = QTextCodec::codecForName("GBK");
     m_resultList.append(gbk ? gbk->toUnicode(bytes) : QString::fromLatin1(bytes));
-    qCDebug(lcDiscovery) << m_resultList;
+    qDebug() << m_resultList;
 }
 
 bool QzSearch::checkReply(const char* reply) {

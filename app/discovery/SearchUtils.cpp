@@ -1,10 +1,10 @@
 #include "SearchUtils.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QThread>
 
 #include "DeviceText.h"
-#include "DiscoveryLog.h"
 #include "LocalAddresses.h"
 #include "OnvifTool.h"
 #include "QzSearch.h"
@@ -69,7 +69,7 @@ void SearchUtils::Search(QString ip, int) {
         if (address.isEmpty() || listsAddress(merged, address)) continue;
         merged.append(makeDeviceText(address, valueOf(reply, QStringLiteral("Platform-Message=")).toString()));
     }
-    qCDebug(lcDiscovery) << merged;
+    qDebug() << merged;
     {
         const std::lock_guard<std::mutex> lock(m_resultMutex);
         m_resultList = merged;

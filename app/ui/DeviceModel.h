@@ -10,6 +10,10 @@ class DeviceModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    // The table's columns, left to right.
+    enum Column { CheckColumn, IpColumn, TypeColumn, SettingColumn };
+    static constexpr int ColumnCount = SettingColumn + 1;
+
     // The model has no parent object; the argument is ignored.
     explicit DeviceModel(QObject* parent = nullptr);
 
@@ -33,8 +37,6 @@ public:
     QList<DeviceRow> deviceList;
 
 private:
-    enum Column { CheckColumn, IpColumn, TypeColumn, SettingColumn, ColumnCount };
-
     bool hasRow(const QModelIndex& index) const;
     void setAllChecked(bool checked);
 };

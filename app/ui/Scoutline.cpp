@@ -35,7 +35,6 @@ namespace {
 
 const QString kEnglishCatalogue = QStringLiteral(":/trans/scoutline_en.qm");
 const QString kChineseCatalogue = QStringLiteral(":/trans/scoutline_zh.qm");
-constexpr int kIpColumn = 1;
 
 // The whole file in the local 8-bit encoding, every run of white space made one blank.
 bool readParams(const QString& path, QString* text) {
@@ -87,7 +86,7 @@ Scoutline::~Scoutline() {
     stopSearchThread();
     delete backupJob;  // waits for a backup still running
     // The table and the label still point at these until the base class deletes them.
-    ui.tableView->setItemDelegateForColumn(3, nullptr);
+    ui.tableView->setItemDelegateForColumn(DeviceModel::SettingColumn, nullptr);
     ui.tableView->setModel(nullptr);
     ui.loading->clear();
     delete deviceDelegate;
@@ -131,9 +130,9 @@ void Scoutline::init() {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setModel(deviceModel);
     view->setItemDelegate(new RowColourDelegate(view));
-    view->setItemDelegateForColumn(3, deviceDelegate);
-    const int widths[] = {30, 180, 180, 40};
-    for (int column = 0; column < 4; ++column) view->setColumnWidth(column, widths[column]);
+    view->setItemDelegateForColumn(DeviceModel::SettingColumn, deviceDelegate);
+    const int widths[DeviceModel::ColumnCount] = {30, 180, 180, 40};
+    for (int column = 0; column < DeviceModel::ColumnCount; ++column) view->setColumnWidth(column, widths[column]);
     view->horizontalHeader()->setFixedHeight(35);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -210,7 +209,7 @@ void Scoutline::on_SearchBtn_clicked() {
 
 void Scoutline::setTabelToShowList() {
     deviceTexts = utils.resultList();
-    qCDebug(lcUi) << deviceTexts;
+    qDebug() << deviceTexts;
     for (const QString& text : qAsConst(deviceTexts)) {
         DeviceRow row;
         row.checked = false;
@@ -237,7 +236,9 @@ void Scoutline::setJobTiming(const UpgradeTiming& timing) { m_jobTiming = timing
 
 void Scoutline::setKeyring(Keyring* keyring) { m_settings.setKeyring(keyring); }
 
-QString Scoutline::rowIp(int row) const { return deviceModel->data(deviceModel->index(row, kIpColumn)).toString(); }
+QString Scoutline::rowIp(int row) const {
+    return deviceModel->data(deviceModel->index(row, DeviceModel::IpColumn)).toString();
+}
 
 QMap<int, QString> Scoutline::checkedDevices() {
     QMap<int, QString> rows;

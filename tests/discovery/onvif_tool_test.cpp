@@ -80,7 +80,7 @@ private:
     std::vector<Camera> m_cameras;
 };
 
-void OnvifToolTest::initTestCase() { QLoggingCategory::setFilterRules("scoutline.discovery.debug=false"); }
+void OnvifToolTest::initTestCase() { QLoggingCategory::setFilterRules("default.debug=false"); }
 
 Camera& OnvifToolTest::addCamera(const std::string& address, const std::string& name, sim::DiscoveryOptions options,
                                  bool commandPort) {

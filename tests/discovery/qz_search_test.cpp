@@ -44,7 +44,7 @@ private:
     std::vector<std::unique_ptr<sim::SimTextSearchResponder>> m_cameras;
 };
 
-void QzSearchTest::initTestCase() { QLoggingCategory::setFilterRules("scoutline.discovery.debug=false"); }
+void QzSearchTest::initTestCase() { QLoggingCategory::setFilterRules("default.debug=false"); }
 
 sim::SimTextSearchResponder& QzSearchTest::addCamera(const std::string& address, const std::string& name,
                                                      sim::TextSearchOptions options) {

@@ -47,7 +47,7 @@ private:
     std::vector<std::unique_ptr<sim::SimTextSearchResponder>> m_textOnly;
 };
 
-void SearchUtilsTest::initTestCase() { QLoggingCategory::setFilterRules("scoutline.discovery.debug=false"); }
+void SearchUtilsTest::initTestCase() { QLoggingCategory::setFilterRules("default.debug=false"); }
 
 // As the window does it: a coordinator without parent, moved to a thread of its own.
 void SearchUtilsTest::init() {

@@ -49,7 +49,7 @@ wait_for "the simulated cameras did not start" cameras_up
 
 # A Chinese system: Qt takes the language from LC_ALL and LANG itself, so the C library's locale
 # need not be installed. The window must still open in English.
-export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="*.debug=false;scoutline.ui.debug=true"
+export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="*.debug=false;default.debug=true"
 unset DBUS_SESSION_BUS_ADDRESS
 LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$scoutline" >"$work/program.log" 2>&1 &
 program=$!
@@ -72,11 +72,14 @@ wait_for "the window did not take its size 600x500" full_size
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
 click 217 81  # Search: group box at 10,40, button at 170,30 sized 75x23
 
-# The window writes the list it shows to its debug channel.
-listed() { running && grep -q '^scoutline.ui: (' "$work/program.log"; }
-wait_for "the search listed nothing" listed
+# The search writes the list it made to the debug output, then the window the list it shows: the
+# same line twice. The text search's own lists before it grow with each reply, so none repeats.
+shown_list() { grep '^(' "$work/program.log" | sort | uniq -d | sed -n 1p; }
+listed() { running && [ -n "$(shown_list)" ]; }
+wait_for "the window listed nothing" listed
+list=$(shown_list)
 for i in $(seq 2 $((cameras + 1))); do
-  grep -q "IP=127.0.0.$i\\\\n" "$work/program.log" || fail "camera 127.0.0.$i was not listed"
+  grep -qF "IP=127.0.0.$i\\n" <<<"$list" || fail "camera 127.0.0.$i was not listed"
 done
 
 # The pixels of the "Language" label (81x21 at 110,20), one of the texts the form's language sets;

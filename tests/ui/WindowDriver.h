@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -35,15 +36,25 @@ inline void prepareWindowEnvironment(const QTemporaryDir& config) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
+constexpr int kSearchWaitMs = 60000;  // generous: a search takes a little over 4 s
+
 class WindowDriver {
 public:
+    // The window as the program opens it: in English, shown.
     explicit WindowDriver(const UpgradeTiming& timing = windowTestTiming()) : m_window(new Scoutline) {
         m_window->setJobTiming(timing);
+        m_window->languageChange(0);
         m_window->show();
     }
 
     Scoutline& window() { return *m_window; }
-    DialogAnswerer& answerer() { return m_answerer; }
+    bool exposed() { return QTest::qWaitForWindowExposed(m_window.get()); }
+    DialogAnswerer& answerer() { return *m_answerer; }
+    // A new answerer in place of the last, with no boxes seen and no handler queued.
+    DialogAnswerer& newAnswerer() {
+        m_answerer = std::make_unique<DialogAnswerer>(1);
+        return *m_answerer;
+    }
 
     template <typename T = QWidget>
     T* child(const char* name) const {
@@ -55,6 +66,15 @@ public:
     DeviceModel* model() const { return qobject_cast<DeviceModel*>(table()->model()); }
     QWidget* content() const { return child("centralWidget"); }
     QString text(const char* label) const { return child<QLabel>(label)->text(); }
+    QPushButton* searchButton() const { return child<QPushButton>("SearchBtn"); }
+
+    QString cell(int row, DeviceModel::Column column) const { return model()->index(row, column).data().toString(); }
+    QStringList addresses() const {
+        QStringList ips;
+        for (int row = 0; row < model()->rowCount(); ++row) ips << cell(row, DeviceModel::IpColumn);
+        return ips;
+    }
+    int rowOf(const QString& ip) const { return addresses().indexOf(ip); }
 
     // The rows a search would have shown, unchecked.
     void showDevices(const QStringList& ips) {
@@ -72,29 +92,42 @@ public:
         QTableView* view = table();
         QStyleOptionViewItem option;
         option.initFrom(view);
-        option.rect = view->visualRect(model()->index(row, 0));
+        option.rect = view->visualRect(model()->index(row, DeviceModel::CheckColumn));
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
         const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
     }
     void checkAll() { child<QCheckBox>("all_action")->setCheckState(Qt::Checked); }
+    void clickGear(int row) {
+        const QRect cell = table()->visualRect(model()->index(row, DeviceModel::SettingColumn));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+
+    // A click on Search, and the wait until the window has shown the list.
+    bool search() {
+        click("SearchBtn");
+        return searchShown();
+    }
+    bool searchShown() {
+        return QTest::qWaitFor([this] { return searchButton()->isEnabled(); }, kSearchWaitMs);
+    }
 
     void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
     // Clicks a button that opens a file dialog and answers the dialog with the path.
     void choose(const char* button, const QString& path) {
-        m_answerer.expect(DialogAnswerer::chooseFile(path));
+        m_answerer->expect(DialogAnswerer::chooseFile(path));
         click(button);
     }
 
     // The colour on screen at the left edge of the row's address cell.
     QColor colourOnScreen(int row) {
         QTableView* view = table();
-        const QRect cell = view->visualRect(model()->index(row, 1));
+        const QRect cell = view->visualRect(model()->index(row, DeviceModel::IpColumn));
         const QImage shot = view->viewport()->grab().toImage();
         return shot.pixelColor(cell.left() + 3, cell.center().y());
     }
 
 private:
-    DialogAnswerer m_answerer{1};
+    std::unique_ptr<DialogAnswerer> m_answerer = std::make_unique<DialogAnswerer>(1);
     std::unique_ptr<Scoutline> m_window;
 };

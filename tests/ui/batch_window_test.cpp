@@ -2,7 +2,11 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "JobLog.h"
@@ -50,6 +54,22 @@ QString resultBoxForm(const char* title, QMessageBox::Icon icon) {
     return QStringLiteral("%1|%2|%3|ok|%4|none").arg(title).arg(icon).arg(QMessageBox::Ok).arg(Qt::ApplicationModal);
 }
 
+// Holds the camera's answer to the last chunk until the test releases it.
+struct HeldAnswer {
+    std::promise<void> promise;
+    std::shared_future<void> released = promise.get_future().share();
+    std::atomic<bool> held{false};
+    std::once_flag once;
+
+    void hold() {
+        held = true;
+        released.wait();
+    }
+    void release() {
+        std::call_once(once, [this] { promise.set_value(); });
+    }
+};
+
 int visibleMessageBoxes() {
     int open = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -72,6 +92,8 @@ private slots:
     void upgradeWithOneFailure();
     void upgradeWithoutReboot();
     void resultsWaitForTheOpenBox();
+    void otherResultStateOnlyEndsTheJob_data();
+    void otherResultStateOnlyEndsTheJob();
     void importSendsTheCollapsedText();
     void noCheckedRow_data();
     void noCheckedRow();
@@ -255,6 +277,49 @@ void BatchWindowTest::resultsWaitForTheOpenBox() {
     QCOMPARE(driver->answerer().boxes().size(), 3);
     QCOMPARE(driver->text("successNum"), QString("2"));
     QCOMPARE(driver->text("failNum"), QString("1"));
+}
+
+void BatchWindowTest::otherResultStateOnlyEndsTheJob_data() {
+    QTest::addColumn<int>("state");
+    QTest::newRow("0") << 0;
+    QTest::newRow("3") << 3;
+    QTest::newRow("-2") << -2;
+}
+
+// While the only job of the batch holds its last chunk, a result with another state arrives as a
+// job's would, queued from its thread: the batch ends, nothing else changes.
+void BatchWindowTest::otherResultStateOnlyEndsTheJob() {
+    QFETCH(int, state);
+    sim::SimUploadReceiver& upload = addUpload(addCamera(), kDownMs);
+    const auto gate = std::make_shared<HeldAnswer>();
+    upload.setBeforeLastAnswer([gate] { gate->hold(); });
+    const struct ReleaseOnExit {
+        std::shared_ptr<HeldAnswer> gate;
+        ~ReleaseOnExit() { gate->release(); }
+    } releaseOnExit{gate};
+    QVERIFY(cameras[0]->start());
+    driver->showDevices(cameraIps());
+    driver->checkAll();
+    driver->choose("updateButton", QString::fromStdString(firmware->path()));
+    QTRY_VERIFY(driver->child("update_action")->isVisible());
+    driver->click("update_action");
+    QTRY_VERIFY_WITH_TIMEOUT(gate->held, kBatchMs);
+    QVERIFY(!driver->content()->isEnabled());
+
+    Scoutline* window = &driver->window();
+    std::thread([window, state] {
+        QMetaObject::invokeMethod(window, "FinishUpload", Qt::QueuedConnection, Q_ARG(int, 0), Q_ARG(int, state));
+    }).join();
+    QTRY_VERIFY(driver->content()->isEnabled());
+    QVERIFY(!driver->child("upgrateAlert")->isVisible());
+    QCOMPARE(driver->answerer().boxes(), QStringList());
+    QCOMPARE(driver->model()->deviceList.at(0).state, int(RowNone));
+    QVERIFY(driver->colourOnScreen(0) != kGreen && driver->colourOnScreen(0) != kRed);
+    QCOMPARE(driver->text("successNum"), QString("0"));
+    QCOMPARE(driver->text("failNum"), QString("0"));
+    // The job itself still ends with its own result.
+    gate->release();
+    QTRY_COMPARE_WITH_TIMEOUT(driver->answerer().boxes(), QStringList{kSuccessBox}, kBatchMs);
 }
 
 void BatchWindowTest::importSendsTheCollapsedText() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
 #include <cstring>
@@ -76,6 +77,7 @@ class DeviceInfoTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void opening_data();
@@ -120,6 +122,9 @@ private:
     std::unique_ptr<DeviceInfo> m_dialog;
     NetworkRecord m_record;
 };
+
+// A UTF-8 locale (see CMakeLists), so that a text outside ASCII is longer in its local 8-bit form.
+void DeviceInfoTest::initTestCase() { QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8")); }
 
 void DeviceInfoTest::init() {
     m_record = NetworkRecord();
@@ -270,6 +275,8 @@ void DeviceInfoTest::setting_data() {
                                               << "abcdefgh"
                                               << "Lobby"
                                               << "02:00:00:00:00:01" << without;
+    QTest::newRow("account outside ASCII") << QString::fromUtf8("josé") << QString::fromUtf8("pässw") << "Lobby"
+                                           << "02:00:00:00:00:01" << withAccount;
     QTest::newRow("30-character name, short MAC") << ""
                                                   << "" << QString(30, 'x') << "02:00" << without;
 }
@@ -300,14 +307,14 @@ void DeviceInfoTest::setting() {
     QCOMPARE(hex(payloadOf(CmdSetSerialNumber)), hex(zeroPadded("SN-42", 16)));
     QCOMPARE(hex(payloadOf(CmdSetDeviceName)), hex(zeroPadded(name.toLatin1(), 32)));
     if (sent.contains(CmdSetAccount)) {
-        Bytes record = encodedAccountField(account.toLatin1());
-        const Bytes secret = encodedAccountField(password.toLatin1());
+        Bytes record = encodedAccountField(account.toLocal8Bit());
+        const Bytes secret = encodedAccountField(password.toLocal8Bit());
         record.insert(record.end(), secret.begin(), secret.end());
         record.push_back(0);
         QCOMPARE(hex(payloadOf(CmdSetAccount)), hex(record));
         const auto stored = m_camera->snapshot();
-        QCOMPARE(stored.user, account.toStdString());
-        QCOMPARE(stored.password, password.toStdString());
+        QCOMPARE(stored.user, account.toLocal8Bit().toStdString());
+        QCOMPARE(stored.password, password.toLocal8Bit().toStdString());
     }
     QCOMPARE(info(), QString("Setting success, please re-search"));
     QCOMPARE(alert(), QString());

@@ -1,28 +1,24 @@
 // Opening a camera's settings from the main window's table, after a real search of simulated cameras.
 #include <camwire/ProtocolRecords.h>
 
-#include <QAbstractItemModel>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
-#include "DialogAnswerer.h"
 #include "JobLog.h"
 #include "MemoryKeyring.h"
 #include "PasswordPrompt.h"
 #include "QtGuiNetworkMain.h"
-#include "ui/Scoutline.h"
 #include "SecretLeaks.h"
 #include "SimSearchCamera.h"
 #include "TraceCapture.h"
+#include "WindowDriver.h"
 
 namespace {
 
-constexpr int kSearchWaitMs = 60000;  // generous: a search takes a little over 4 s
 const QStringList kConnectFailedBox{"error|Failed to connect to camera"};
 const QString kRefusedLine = QStringLiteral("The camera refused the last password.");
 
@@ -85,14 +81,12 @@ private:
     MemoryKeyring m_keyring;
     std::unique_ptr<sim::SimSearchCamera> m_accepting;
     std::unique_ptr<sim::SimSearchCamera> m_refusing;
-    std::unique_ptr<Scoutline> m_window;
-    QTableView* m_table = nullptr;
+    std::unique_ptr<WindowDriver> m_driver;
 };
 
 void SettingsOpenTest::initTestCase() {
     // No user setting, keyring or password of this machine is read.
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    prepareWindowEnvironment(m_config);
     qunsetenv("SCOUTLINE_DEVICE_PASSWORD");
     // Every debug line of the program and every trace line of the library is kept, for the last test.
     QLoggingCategory::setFilterRules("qt.*.debug=false");
@@ -112,19 +106,15 @@ void SettingsOpenTest::initTestCase() {
     QVERIFY(m_accepting->start());
     QVERIFY(m_refusing->start());
 
-    m_window.reset(new Scoutline);
-    m_window->setKeyring(&m_keyring);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_table = m_window->findChild<QTableView*>("tableView");
-    QVERIFY(m_table);
-    QTest::mouseClick(m_window->findChild<QPushButton*>("SearchBtn"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_table->model()->rowCount(), 2, kSearchWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QPushButton*>("SearchBtn")->isEnabled(), kSearchWaitMs);
+    m_driver.reset(new WindowDriver);
+    m_driver->window().setKeyring(&m_keyring);
+    QVERIFY(m_driver->exposed());
+    QVERIFY(m_driver->search());
+    QCOMPARE(m_driver->model()->rowCount(), 2);
 }
 
 void SettingsOpenTest::cleanupTestCase() {
-    m_window.reset();
+    m_driver.reset();
     m_refusing.reset();
     m_accepting.reset();
     m_trace.reset();
@@ -132,18 +122,13 @@ void SettingsOpenTest::cleanupTestCase() {
 }
 
 void SettingsOpenTest::clickGear(const std::string& address) {
-    QAbstractItemModel* model = m_table->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 1).data().toString() != QString::fromStdString(address)) continue;
-        const QRect cell = m_table->visualRect(model->index(row, 3));
-        QTest::mouseClick(m_table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        return;
-    }
-    QFAIL("no row lists the camera");
+    const int row = m_driver->rowOf(QString::fromStdString(address));
+    QVERIFY2(row >= 0, "no row lists the camera");
+    m_driver->clickGear(row);
 }
 
 void SettingsOpenTest::refuseThePassword() {
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     clickGear(m_refusing->camera.address());
     QCOMPARE(answerer.boxes(), kConnectFailedBox);
     QCOMPARE(answerer.answered(), 1);
@@ -151,7 +136,7 @@ void SettingsOpenTest::refuseThePassword() {
 
 void SettingsOpenTest::cancelledPasswordOpensNothing() {
     const int connections = m_accepting->camera.snapshot().connectionsAccepted;
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     QString asked;
     answerer.expect([&asked](QWidget* widget) {
         asked = widget->metaObject()->className();
@@ -165,7 +150,7 @@ void SettingsOpenTest::cancelledPasswordOpensNothing() {
 }
 
 void SettingsOpenTest::opensWithTheCameraValues() {
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     answerer.expect(DialogAnswerer::typeAndEnter("pw1234"));
     Seen seen;
     answerer.expect(readAndClose(&seen));
@@ -199,13 +184,13 @@ void SettingsOpenTest::brokenLoginKeepsThePassword() {
     faults.wrongCommand = !close;
     camera.setFaults(faults);
     {
-        DialogAnswerer answerer;
+        DialogAnswerer& answerer = m_driver->newAnswerer();
         clickGear(camera.address());
         QCOMPARE(answerer.boxes(), kConnectFailedBox);
         QCOMPARE(answerer.answered(), 1);
     }
     camera.setFaults(sim::SimFaults());
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     Seen seen;
     answerer.expect(readAndClose(&seen));
     clickGear(camera.address());
@@ -221,7 +206,7 @@ void SettingsOpenTest::eachOpeningIsANewSession() {
     const int logins = before.logins;
     const int reads = before.countReceived(CmdGetNetworkParams);
     for (int opening = 1; opening <= 2; ++opening) {
-        DialogAnswerer answerer;
+        DialogAnswerer& answerer = m_driver->newAnswerer();
         Seen seen;
         answerer.expect(readAndClose(&seen));
         clickGear(camera.address());
@@ -237,7 +222,7 @@ void SettingsOpenTest::eachOpeningIsANewSession() {
 void SettingsOpenTest::refusedLoginShowsError() {
     sim::SimCamera& camera = m_refusing->camera;
     const int connections = camera.snapshot().connectionsAccepted;
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     clickGear(camera.address());
     QCOMPARE(answerer.boxes(), QStringList{"error|Failed to connect to camera"});
     QCOMPARE(answerer.answered(), 1);  // the box only, no dialog
@@ -249,11 +234,10 @@ void SettingsOpenTest::refusedLoginShowsError() {
 // Typed with keys: a wrong password, its box, the gear again, the right one. Runs after a refusal.
 void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
     sim::SimCamera& camera = m_accepting->camera;
-    const auto before = camera.snapshot();
-    const int connections = before.connectionsAccepted;
-    const int logins = before.logins;
+    const int connections = camera.snapshot().connectionsAccepted;
+    const int logins = camera.snapshot().logins;
     const auto connectionsNow = [&camera] { return camera.snapshot().connectionsAccepted; };
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     PasswordPrompt wrong;
     answerer.expect(PasswordPrompt::answer(&wrong, "wrong1", connectionsNow));
     clickGear(camera.address());
@@ -287,7 +271,7 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
     m_keyring.stored.insert("device/password", "pw1234");
     const int reads = m_keyring.reads;
     const int connections = camera.snapshot().connectionsAccepted;
-    auto* search = m_window->findChild<QPushButton*>("SearchBtn");
+    QPushButton* search = m_driver->searchButton();
     bool searchIdle = false;
     QWidget* modal = nullptr;
     int readsDuring = -1;
@@ -299,7 +283,7 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
         QTimer::singleShot(0, &loop, [&] {
             clickGear(camera.address());
             QTest::mouseClick(search, Qt::LeftButton);
-            QTest::mouseClick(m_window->findChild<QAbstractButton*>("updateButton"), Qt::LeftButton);
+            m_driver->click("updateButton");
             searchIdle = search->isEnabled();
             modal = QApplication::activeModalWidget();
             readsDuring = m_keyring.reads;
@@ -307,7 +291,7 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
         });
         loop.exec();
     };
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     Seen seen;
     answerer.expect(readAndClose(&seen));
     clickGear(camera.address());
@@ -320,7 +304,7 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
     QCOMPARE(answerer.answered(), 1);
     QCOMPARE(m_keyring.reads, reads + 1);
     QCOMPARE(camera.snapshot().connectionsAccepted, connections + 1);
-    QCOMPARE(m_table->model()->rowCount(), 2);
+    QCOMPARE(m_driver->model()->rowCount(), 2);
     QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
@@ -329,7 +313,7 @@ void SettingsOpenTest::refusedKeyringPasswordIsNotReadAgain() {
     sim::SimCamera& camera = m_accepting->camera;
     camera.setAccount("admin", "pw5678");
     const int reads = m_keyring.reads;
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
     clickGear(camera.address());
     QCOMPARE(answerer.boxes(), kConnectFailedBox);
     PasswordPrompt prompt;
@@ -347,7 +331,7 @@ void SettingsOpenTest::refusedKeyringPasswordIsNotReadAgain() {
 
 // Last: the window is closed, so that its settings are written.
 void SettingsOpenTest::noPasswordWasWrittenOrLogged() {
-    m_window.reset();
+    m_driver.reset();
     QVERIFY(!JobLog::lines().filter("index:").isEmpty());
     QVERIFY(!TraceCapture::lines().empty());
     for (const char* secret : {"pw1234", "wrong1", "pw5678"}) {

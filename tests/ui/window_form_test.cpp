@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/Scoutline.h"
+#include "WindowDriver.h"
 
 namespace {
 
@@ -124,6 +124,8 @@ private slots:
     void protocolSelectorAfterEachRetranslation();
     void opensInEnglishWhateverTheSystemLanguage();
     void languageSwitchRepeatsAndUnknownValues();
+    void allRowsBox_data();
+    void allRowsBox();
     void draggingWithAnyButton_data();
     void draggingWithAnyButton();
     void minimiseButton();
@@ -131,27 +133,23 @@ private slots:
     void logoOpensTheConfiguredAddressOnly();
 
 private:
-    template <typename T = QWidget>
-    T* child(const char* name) {
-        return m_window->findChild<T*>(QLatin1String(name));
-    }
-    void setLanguage(int language) { QMetaObject::invokeMethod(m_window.get(), "languageChange", Q_ARG(int, language)); }
+    void setLanguage(int language) { m_window->languageChange(language); }
 
     QTemporaryDir m_config;
-    std::unique_ptr<Scoutline> m_window;
+    std::unique_ptr<WindowDriver> m_driver;
+    Scoutline* m_window = nullptr;
     QList<QUrl> m_opened;
 };
 
 void WindowFormTest::initTestCase() {
     QVERIFY(m_config.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    m_window = std::make_unique<Scoutline>();
-    m_window->languageChange(0);  // as the program starts
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    prepareWindowEnvironment(m_config);
+    m_driver = std::make_unique<WindowDriver>();
+    m_window = &m_driver->window();
+    QVERIFY(m_driver->exposed());
 }
 
-void WindowFormTest::cleanupTestCase() { m_window.reset(); }
+void WindowFormTest::cleanupTestCase() { m_driver.reset(); }
 
 void WindowFormTest::widgets_data() {
     QTest::addColumn<int>("row");
@@ -167,7 +165,7 @@ void WindowFormTest::widgets() {
     QFETCH(int, language);
     const WidgetRow& expected = kWidgets[row];
     setLanguage(language);
-    QWidget* widget = child(expected.name);
+    QWidget* widget = m_driver->child(expected.name);
     QVERIFY2(widget, expected.name);
     QCOMPARE(widget->metaObject()->className(), expected.className);
     QCOMPARE(widget->parentWidget()->objectName(), QString::fromLatin1(expected.parent));
@@ -185,8 +183,8 @@ void WindowFormTest::creationOrder() {
     for (const WidgetRow& row : kWidgets)
         for (int p = 0; p < 3; ++p)
             if (!qstrcmp(row.parent, parents[p])) expected[p] << QLatin1String(row.name);
-    for (int p = 0; p < 3; ++p) QCOMPARE(childNames(child(parents[p])), expected[p]);
-    QCOMPARE(m_window->centralWidget(), child("centralWidget"));
+    for (int p = 0; p < 3; ++p) QCOMPARE(childNames(m_driver->child(parents[p])), expected[p]);
+    QCOMPARE(m_window->centralWidget(), m_driver->child("centralWidget"));
 }
 
 void WindowFormTest::windowSetUp() {
@@ -199,23 +197,23 @@ void WindowFormTest::windowSetUp() {
     QCOMPARE(m_window->maximumSize(), QSize(600, 500));
     QCOMPARE(m_window->styleSheet(), QStringLiteral("background-color: rgb(61, 61, 61);\n"));
 
-    const QString table = child("tableView")->styleSheet();
+    const QString table = m_driver->child("tableView")->styleSheet();
     QCOMPARE(table.size(), 294);
     QCOMPARE(table.toUtf8().size(), 308);
     QVERIFY(table.startsWith(QLatin1String("\nQHeaderView::section,QTableCornerButton:section{ \n    \n\tfont: 11pt")));
     QVERIFY(table.contains(QString::fromUtf8("QTableView::item{  /** 每个单元格设置 */\n")));
-    QCOMPARE(child("btn_close")->minimumSize(), QSize(20, 10));
-    QCOMPARE(child("btn_close")->maximumSize(), QSize(40, 20));
-    QCOMPARE(child("enBtn")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(m_driver->child("btn_close")->minimumSize(), QSize(20, 10));
+    QCOMPARE(m_driver->child("btn_close")->maximumSize(), QSize(40, 20));
+    QCOMPARE(m_driver->child("enBtn")->cursor().shape(), Qt::PointingHandCursor);
 
-    QVERIFY(child("upgrateAlert")->isHidden());
-    QVERIFY(child("update_action")->isHidden());
-    QVERIFY(child("ProtocolSel")->isHidden());
-    auto* progress = child<QProgressBar>("progressBar");
+    QVERIFY(m_driver->child("upgrateAlert")->isHidden());
+    QVERIFY(m_driver->child("update_action")->isHidden());
+    QVERIFY(m_driver->child("ProtocolSel")->isHidden());
+    auto* progress = m_driver->child<QProgressBar>("progressBar");
     QCOMPARE(progress->maximum(), 0);
     QVERIFY(!progress->isTextVisible());
 
-    auto* view = child<QTableView>("tableView");
+    auto* view = m_driver->child<QTableView>("tableView");
     QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -236,7 +234,7 @@ void WindowFormTest::fonts() {
     const QStringList withoutFont = {"centralWidget", "btn_logo", "btn_min", "btn_close"};
     for (QWidget* widget : m_window->findChildren<QWidget*>()) {
         if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_"))) continue;
-        if (!child(widget->objectName().toLatin1()) || widget->parentWidget()->inherits("QComboBox")) continue;
+        if (widget->parentWidget()->inherits("QComboBox")) continue;
         const bool set = widget->testAttribute(Qt::WA_SetFont);
         QVERIFY2(set != withoutFont.contains(widget->objectName()), qPrintable(widget->objectName()));
         if (set) {
@@ -296,7 +294,7 @@ void WindowFormTest::roundedShape() {
 }
 
 void WindowFormTest::protocolSelectorAfterEachRetranslation() {
-    auto* selector = child<QComboBox>("ProtocolSel");
+    auto* selector = m_driver->child<QComboBox>("ProtocolSel");
     for (int language : {1, 0}) {
         selector->setCurrentIndex(1);
         setLanguage(language);
@@ -319,18 +317,52 @@ void WindowFormTest::opensInEnglishWhateverTheSystemLanguage() {
 }
 
 void WindowFormTest::languageSwitchRepeatsAndUnknownValues() {
-    auto* search = child<QPushButton>("SearchBtn");
+    auto* search = m_driver->child<QPushButton>("SearchBtn");
     for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(child("zhBtn"), Qt::LeftButton);
+        QTest::mouseClick(m_driver->child("zhBtn"), Qt::LeftButton);
         QCOMPARE(search->text(), QString::fromUtf8("搜索"));
     }
     setLanguage(7);  // keeps the current catalogue
     QCOMPARE(search->text(), QString::fromUtf8("搜索"));
-    auto* view = child<QTableView>("tableView");
+    auto* view = m_driver->child<QTableView>("tableView");
     QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("类型"));
-    QTest::mouseClick(child("enBtn"), Qt::LeftButton);
+    QTest::mouseClick(m_driver->child("enBtn"), Qt::LeftButton);
     QCOMPARE(search->text(), QStringLiteral("Search"));
-    QCOMPARE(child<QLabel>("tag")->text(), QStringLiteral("(Product Version)"));
+    QCOMPARE(m_driver->child<QLabel>("tag")->text(), QStringLiteral("(Product Version)"));
+    setLanguage(7);  // English stays, though Chinese was loaded before
+    QCOMPARE(search->text(), QStringLiteral("Search"));
+    QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Type"));
+}
+
+void WindowFormTest::allRowsBox_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<bool>>("checked");  // the first row was clicked, the second not
+    QTest::newRow("checked") << int(Qt::Unchecked) << int(Qt::Checked) << QList<bool>{true, true};
+    QTest::newRow("unchecked") << int(Qt::Checked) << int(Qt::Unchecked) << QList<bool>{false, false};
+    QTest::newRow("partly, after unchecked") << int(Qt::Unchecked) << int(Qt::PartiallyChecked)
+                                             << QList<bool>{true, false};
+    QTest::newRow("partly, after checked") << int(Qt::Checked) << int(Qt::PartiallyChecked)
+                                           << QList<bool>{true, false};
+}
+
+void WindowFormTest::allRowsBox() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<bool>, checked);
+    auto* box = m_driver->child<QCheckBox>("all_action");
+    {
+        const QSignalBlocker quiet(box);
+        box->setCheckState(Qt::CheckState(from));
+    }
+    m_driver->model()->clear();
+    m_driver->showDevices({"127.0.0.2", "127.0.0.3"});
+    m_driver->clickCheck(0);
+    box->setCheckState(Qt::CheckState(to));
+    QList<bool> seen;
+    for (const DeviceRow& row : m_driver->model()->deviceList) seen << row.checked;
+    QCOMPARE(seen, checked);
+    m_driver->model()->clear();
 }
 
 void WindowFormTest::draggingWithAnyButton_data() {
@@ -347,33 +379,33 @@ void WindowFormTest::draggingWithAnyButton() {
     const QPoint inside(300, 10);  // the window's own background
     const QPoint global = m_window->mapToGlobal(inside);
     QMouseEvent press(QEvent::MouseButtonPress, inside, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(m_window.get(), &press);
+    QApplication::sendEvent(m_window, &press);
     QMouseEvent move(QEvent::MouseMove, inside + QPoint(40, 25), global + QPoint(40, 25), Qt::NoButton, button,
                      Qt::NoModifier);
-    QApplication::sendEvent(m_window.get(), &move);
+    QApplication::sendEvent(m_window, &move);
     QCOMPARE(m_window->pos(), start + QPoint(40, 25));
     m_window->move(start);
 }
 
 void WindowFormTest::minimiseButton() {
-    QTest::mouseClick(child("btn_min"), Qt::LeftButton);
+    QTest::mouseClick(m_driver->child("btn_min"), Qt::LeftButton);
     QVERIFY(m_window->windowState() & Qt::WindowMinimized);
     m_window->setWindowState(Qt::WindowNoState);
     m_window->show();
 }
 
 void WindowFormTest::closeButtonEndsTheEventLoop() {
-    QTimer::singleShot(0, this, [this] { QTest::mouseClick(child("btn_close"), Qt::LeftButton); });
+    QTimer::singleShot(0, this, [this] { QTest::mouseClick(m_driver->child("btn_close"), Qt::LeftButton); });
     QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 void WindowFormTest::logoOpensTheConfiguredAddressOnly() {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
-    QTest::mouseClick(child("btn_logo"), Qt::LeftButton);
+    QTest::mouseClick(m_driver->child("btn_logo"), Qt::LeftButton);
     QVERIFY(m_opened.isEmpty());
     QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scoutline"), QStringLiteral("scoutline"))
         .setValue(QStringLiteral("web/logoUrl"), QStringLiteral("https://example.org/a b"));
-    QTest::mouseClick(child("btn_logo"), Qt::LeftButton);
+    QTest::mouseClick(m_driver->child("btn_logo"), Qt::LeftButton);
     QCOMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first(), QUrl(QStringLiteral("https://example.org/a%20b")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));

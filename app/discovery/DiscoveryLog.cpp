@@ -1,3 +1,0 @@
-#include "DiscoveryLog.h"
-
-Q_LOGGING_CATEGORY(lcDiscovery, "scoutline.discovery")
