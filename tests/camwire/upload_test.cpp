@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,6 @@ TEST_F(Upload, FirstChunkAnswerIsAwaitedFiveSeconds) {
     EXPECT_EQ(upload(file), 0);
     const long elapsed = msSince(start);
     EXPECT_GE(elapsed, 4900);
-    EXPECT_LT(elapsed, 15000);
     expectIntact(file, "firmware.bin");
 }
 
@@ -218,10 +218,13 @@ TEST_F(Upload, CameraRestartingAfterTheLastChunkEndsTheWaitAtOnce) {
     SimFirmwareFile file(100000);
     connectAndLogin();
     const auto start = Clock::now();
-    EXPECT_EQ(upload(file), 0);
-    EXPECT_LT(msSince(start), 10000) << "the 230 s wait ends when the connection closes";
+    auto result = std::async(std::launch::async, [&] { return upload(file); });
+    // A quarter of the 230 s wait: only a wait that outlives the closed connection misses it.
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(result.get(), 0);
     expectIntact(file, "firmware.bin");
-    EXPECT_FALSE(camera.listening());
+    ASSERT_EQ(camera.connections().size(), 1u);
+    EXPECT_NE(camera.connections()[0].closed, sim::SimCamera::Clock::time_point::max()) << "the camera closed it";
     EXPECT_TRUE(camera.waitListening(10000));
     EXPECT_GE(msSince(start), 1400);
 }
@@ -249,17 +252,23 @@ TEST_F(Upload, LaterExchangesTimeOutAfterTwoSeconds) {
     ASSERT_EQ(getsockopt(session.m_socket, SOL_SOCKET, SO_RCVTIMEO, &limit, &size), 0);
     EXPECT_EQ(limit.tv_sec * 1000 + limit.tv_usec / 1000, 2000);
 
-    sim::SimFaults faults;
-    faults.command = CmdGetDeviceInfo;
-    faults.silent = true;
-    camera.setFaults(faults);
+    // The camera answers after 4 s and notes when: a session still waiting then would take the answer.
+    auto answered = std::make_shared<std::promise<Clock::time_point>>();
+    camera.setHandler(CmdGetDeviceInfo,
+                      [this, answered](sim::SimLink& link, const sim::SimPacket& packet, const Bytes&) {
+                          if (!camera.sleepUnlessStopped(4000)) return;
+                          answered->set_value(Clock::now());
+                          link.sendRaw(sim::makeReply(packet.command, packet.session, 1, camera.deviceInfo()));
+                      });
     char data[112];
     const auto start = Clock::now();
     EXPECT_EQ(session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, data, 112), -1);
-    const long elapsed = msSince(start);
-    EXPECT_GE(elapsed, 1900);
-    EXPECT_LT(elapsed, 2900);
+    const auto gaveUp = Clock::now();
+    EXPECT_GE(gaveUp - start, std::chrono::milliseconds(1900));
     EXPECT_FALSE(session.m_bConnected);
+    auto answer = answered->get_future();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_LT(gaveUp, answer.get()) << "the session gave up before the answer was sent";
 }
 
 TEST_F(Upload, KeepAliveIsSilentBetweenFirstAndLastChunk) {

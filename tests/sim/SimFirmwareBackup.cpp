@@ -1,6 +1,7 @@
 #include "SimFirmwareBackup.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "SimCamera.h"
 
@@ -11,6 +12,7 @@ constexpr uint8_t kBackup = 0xC4;
 constexpr size_t kHeadSize = 22;
 constexpr int kPiecePauseMs = 50;
 constexpr size_t kExtraBytes = 10;
+constexpr int kStopPollMs = 50;
 
 }  // namespace
 
@@ -25,6 +27,24 @@ SimFirmwareBackup::SimFirmwareBackup(SimCamera& camera, Options options)
 int SimFirmwareBackup::requests() const {
     std::lock_guard<std::mutex> guard(m_state->mutex);
     return m_state->requests;
+}
+
+void SimFirmwareBackup::hold() {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->held = true;
+}
+
+void SimFirmwareBackup::release() {
+    {
+        std::lock_guard<std::mutex> guard(m_state->mutex);
+        m_state->held = false;
+    }
+    m_state->released.notify_all();
+}
+
+void SimFirmwareBackup::waitWhileHeld(SimCamera& camera, State& state) {
+    std::unique_lock<std::mutex> guard(state.mutex);
+    while (state.held && !camera.stopping()) state.released.wait_for(guard, std::chrono::milliseconds(kStopPollMs));
 }
 
 Bytes SimFirmwareBackup::head(int status, uint8_t endFlag, uint16_t count, size_t dataBytes) {
@@ -51,6 +71,7 @@ void SimFirmwareBackup::serve(SimCamera& camera, State& state, SimLink& link) {
         k = state.next[link.id]++;
         ++state.requests;
     }
+    waitWhileHeld(camera, state);
     if (o.silentFrom >= 0 && k >= o.silentFrom) return;
     const int chunks = dataChunks(o);
     const int total = chunks + (o.emptyLastChunk ? 1 : 0);

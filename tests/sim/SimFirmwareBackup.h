@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     SimFirmwareBackup(SimCamera& camera, Options options);
 
     int requests() const;
+    // While held, every request is counted but waits for release() (or the camera's stop) before its answer.
+    void hold();
+    void release();
     // The reply head of a chunk: marker, 0xC4, length, status, end flag and count.
     static Bytes head(int status, uint8_t endFlag, uint16_t count, size_t dataBytes);
 
@@ -42,8 +46,11 @@ private:
         std::mutex mutex;
         std::map<uint64_t, int> next;  // next chunk per connection
         int requests = 0;
+        bool held = false;
+        std::condition_variable released;
     };
     static void serve(SimCamera& camera, State& state, SimLink& link);
+    static void waitWhileHeld(SimCamera& camera, State& state);
     static int dataChunks(const Options& options);
 
     std::shared_ptr<State> m_state;

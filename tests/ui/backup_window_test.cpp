@@ -51,7 +51,7 @@ private slots:
     void noChosenNameOpensNoFile();
 
 private:
-    sim::SimFirmwareBackup& addCamera(const QByteArray& image, int delayMs = 0);
+    sim::SimFirmwareBackup& addCamera(const QByteArray& image);
     void showCameras();
 
     QTemporaryDir config;
@@ -74,22 +74,18 @@ void BackupWindowTest::init() {
 }
 
 void BackupWindowTest::cleanup() {
+    for (const auto& backup : backups) backup->release();
     driver.reset();  // waits for a backup still running
     backups.clear();
     cameras.clear();
 }
 
-// delayMs: each chunk is answered that late, so the backup runs for a while.
-sim::SimFirmwareBackup& BackupWindowTest::addCamera(const QByteArray& image, int delayMs) {
+sim::SimFirmwareBackup& BackupWindowTest::addCamera(const QByteArray& image) {
     cameras.push_back(std::make_unique<sim::SimCamera>(sim::cameraAddress(int(cameras.size()))));
     sim::SimFirmwareBackup::Options options;
     options.image.assign(image.begin(), image.end());
     options.chunkSize = kChunk;
     backups.push_back(std::make_unique<sim::SimFirmwareBackup>(*cameras.back(), options));
-    sim::SimFaults faults;
-    faults.command = 0xC4;
-    faults.delayMs = delayMs;
-    cameras.back()->setFaults(faults);
     if (!cameras.back()->start()) qFatal("camera did not start");
     return *backups.back();
 }
@@ -145,12 +141,13 @@ void BackupWindowTest::backupOfTheFirstRow() {
 
 void BackupWindowTest::secondStartWhileOneRuns() {
     const QByteArray image = imageOf(8 * kChunk, 3);
-    sim::SimFirmwareBackup& camera = addCamera(image, 100);
+    sim::SimFirmwareBackup& camera = addCamera(image);
     showCameras();
     const QString first = files.filePath("first.bin");
     const QString second = files.filePath("second.bin");
     driver->choose("backupButton", first);
     QTRY_COMPARE(driver->text("backup_file_name"), first);
+    camera.hold();  // the first backup waits for its first chunk until the second start has been tried
     driver->click("backup_action");
     QTRY_VERIFY(camera.requests() > 0);
 
@@ -158,6 +155,8 @@ void BackupWindowTest::secondStartWhileOneRuns() {
     QTRY_COMPARE(driver->text("backup_file_name"), second);
     driver->click("backup_action");
     QCOMPARE(JobLog::count(kRefused), 1);
+    QCOMPARE(camera.requests(), 1);
+    camera.release();
     QTRY_COMPARE_WITH_TIMEOUT(JobLog::count("file end"), 1, kBackupMs);
     QCOMPARE(readFile(first), image);
     QVERIFY(!QFile::exists(second));
