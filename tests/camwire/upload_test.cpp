@@ -223,8 +223,9 @@ TEST_F(Upload, CameraRestartingAfterTheLastChunkEndsTheWaitAtOnce) {
     ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(result.get(), 0);
     expectIntact(file, "firmware.bin");
-    ASSERT_EQ(camera.connections().size(), 1u);
-    EXPECT_NE(camera.connections()[0].closed, sim::SimCamera::Clock::time_point::max()) << "the camera closed it";
+    const auto connections = camera.snapshot().connections;
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_NE(connections[0].closed, sim::SimCamera::Clock::time_point::max()) << "the camera closed it";
     EXPECT_TRUE(camera.waitListening(10000));
     EXPECT_GE(msSince(start), 1400);
 }
