@@ -259,7 +259,7 @@ TEST_F(Upload, LaterExchangesTimeOutAfterTwoSeconds) {
                       [this, answered](sim::SimLink& link, const sim::SimPacket& packet, const Bytes&) {
                           if (!camera.sleepUnlessStopped(4000)) return;
                           answered->set_value(Clock::now());
-                          link.sendRaw(sim::makeReply(packet.command, packet.session, 1, camera.deviceInfo()));
+                          link.sendRaw(sim::makeReply(packet.command, packet.session, 1, camera.snapshot().deviceInfo));
                       });
     char data[112];
     const auto start = Clock::now();
