@@ -73,9 +73,9 @@ void DeviceCommandTest::send() {
     const QByteArray name = QByteArray("Lobby").leftJustified(camwire::kDeviceNameFieldSize, '\0');
     QCOMPARE(DeviceCommand::send(session, CmdSetDeviceName, name.constData(), name.size()), accepted);
     if (statusAfter >= 0) QCOMPARE(int(session.m_replyStatus), statusAfter);
-    QCOMPARE(sim.countReceived(CmdSetDeviceName), 1);
+    QCOMPARE(sim.snapshot().countReceived(CmdSetDeviceName), 1);
     session.CleanConnect();
-    QTRY_COMPARE(sim.openLinks(), 0);
+    QTRY_COMPARE(sim.snapshot().openLinks, 0);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(DeviceCommandTest)
