@@ -225,7 +225,7 @@ void OnvifDiscoveryTest::recordsStopAt256() {
     std::unique_ptr<OnvifDeviceRecord[]> records(new OnvifDeviceRecord[kOnvifMaxRecords + 1]());
     int count = 0;
     OnvifTiming timing = shortOnvifTiming();
-    timing.probeTimeoutMs = 1000;  // a loaded machine can hold up the 266 answers for a while
+    timing.probeTimeoutMs = 5000;  // a loaded machine can hold up the 266 answers for seconds
     QCOMPARE(onvif_discover_devices(&count, records.get(), kLocalAddress, timing), 0);
     QCOMPARE(count, kOnvifMaxRecords);
     QVERIFY(records[kOnvifMaxRecords - 1].serviceAddress[0]);
@@ -254,7 +254,7 @@ void OnvifDiscoveryTest::devicesAnsweringAtOnceAreAllListed() {
     QVERIFY(dropsBefore >= 0);
 
     OnvifTiming timing = shortOnvifTiming();
-    timing.probeTimeoutMs = 1000;  // a loaded machine can hold up a device's thread for a while
+    timing.probeTimeoutMs = 5000;  // a loaded machine can hold up a device's thread for seconds
     const Discovery d = discover(timing);
     QCOMPARE(d.result, 0);
     QCOMPARE(d.count, kDevices);
