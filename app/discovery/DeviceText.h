@@ -15,5 +15,6 @@ QString makeDeviceText(const QString& ip, const QString& platform);
 // empty when key does not occur.
 QVariant valueOf(const QString& text, const QString& key);
 
-// True when one of the texts carries exactly ip as its "IP=" value.
+// True when one of the texts carries exactly ip as its "IP=" value. Exact on purpose: a prefix match
+// would let 127.0.0.2 hide 127.0.0.23 when both searches are merged.
 bool listsAddress(const QStringList& texts, const QString& ip);
