@@ -76,7 +76,8 @@ public:
     void setRecording(bool on);  // off for long runs: nothing is kept
     int logins() const;
     int connectionsAccepted() const;
-    std::vector<Connection> connections() const;  // in the order they were accepted
+    std::vector<Connection> connections() const;            // in the order they were accepted
+    std::vector<Clock::time_point> webConnections() const;  // when each web port connection was accepted
     int openLinks() const;
 
     // Drops every connection and stops listening for downMs, then listens again.
@@ -96,6 +97,7 @@ private:
     void installCoreHandlers();
     void dropLinks();
     void acceptCommandLink(int fd);
+    void acceptWebLink(int fd);
     void reapLinks();
     bool loggedInOrRefuse(SimLink& link, const SimPacket& packet);
     void replyStatus(SimLink& link, const SimPacket& packet, const Bytes& data = {});
@@ -125,6 +127,7 @@ private:
     int m_logins = 0;
     int m_accepted = 0;
     std::map<uint64_t, Connection> m_connections;  // by link id, which grows with every connection
+    std::vector<Clock::time_point> m_webConnections;
     std::map<uint8_t, Handler> m_handlers;
     uint32_t m_challengeSeed;
 

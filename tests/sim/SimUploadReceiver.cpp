@@ -32,6 +32,7 @@ struct SimUploadReceiver::State {
     uint64_t fileSize = 0;
     std::vector<Chunk> chunks;
     bool complete = false;
+    std::chrono::steady_clock::time_point lastChunkArrived;
     int started = 0;
     int completed = 0;
     std::vector<std::string> errors;
@@ -101,6 +102,7 @@ SimUploadReceiver::Answer SimUploadReceiver::State::take(const Bytes& whole, int
     if (!closing) return chunk.flags == kFirst ? firstAnswer : Answer::Silent;
     inProgress = false;
     complete = true;
+    lastChunkArrived = std::chrono::steady_clock::now();
     ++completed;
     *rebootMsOut = rebootMs;
     *holdOut = beforeLastAnswer;
@@ -169,6 +171,11 @@ uint64_t SimUploadReceiver::fileSize() const {
     return m_state->fileSize;
 }
 
+std::chrono::steady_clock::time_point SimUploadReceiver::lastChunkArrived() const {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->lastChunkArrived;
+}
+
 std::vector<SimUploadReceiver::Chunk> SimUploadReceiver::chunks() const {
     std::lock_guard<std::mutex> guard(m_state->mutex);
     return m_state->chunks;
@@ -197,7 +204,7 @@ std::vector<std::string> SimUploadReceiver::errors() const {
 bool SimUploadReceiver::waitUploads(int completed, int ms) const {
     std::unique_lock<std::mutex> guard(m_state->mutex);
     return m_state->changed.wait_for(guard, std::chrono::milliseconds(ms),
-                                    [&] { return m_state->completed >= completed; });
+                                     [&] { return m_state->completed >= completed; });
 }
 
 void SimUploadReceiver::clear() {
@@ -209,6 +216,7 @@ void SimUploadReceiver::clear() {
     s.fileSize = 0;
     s.chunks.clear();
     s.started = s.completed = 0;
+    s.lastChunkArrived = {};
     s.errors.clear();
 }
 

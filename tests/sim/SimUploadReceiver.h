@@ -17,6 +17,7 @@
 //
 // The receiver may be destroyed before or after the camera. All members are thread-safe.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     uint64_t fileSize() const;
     std::vector<Chunk> chunks() const;
     bool complete() const;  // its last chunk arrived
+    // When the last chunk of the latest complete upload arrived (before it was answered).
+    std::chrono::steady_clock::time_point lastChunkArrived() const;
 
     int uploadsStarted() const;
     int uploadsCompleted() const;
