@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
 #include <memory>
 
 #include "jobs/BackupFireware.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kShortWaitMs = 300;
+constexpr int kRealWaitMs = 3000;
 
 struct BackupCase {
     int imageSize = 0;
@@ -22,6 +24,7 @@ struct BackupCase {
     int written = 0;  // bytes of the image that end up in the file
     QString line;
     int requests = 0;
+    bool realWait = false;  // the job's own wait for an answer instead of the shortened one
 };
 
 QByteArray imageOf(int size) {
@@ -47,9 +50,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-void runJob(const QString& ip, const QString& path) {
-    BackupFireware job(0, ip, path, kShortWaitMs);
-    QVERIFY(startAndWait(job, 60000));
+void runJob(const QString& ip, const QString& path, bool realWait = false) {
+    std::unique_ptr<BackupFireware> job(realWait ? new BackupFireware(0, ip, path)
+                                                 : new BackupFireware(0, ip, path, kShortWaitMs));
+    QVERIFY(startAndWait(*job, 60000));
 }
 
 }  // namespace
@@ -100,9 +104,17 @@ void BackupTest::backup_data() {
     row("data stop before count", 3000, 1000, 1000, "recve file error", 2, [](C c) { c.options.truncateAt = 1; });
     row("no answer", 3000, 1000, 0, "recve file error", 1, [](C c) { c.options.silentFrom = 0; });
     row("no answer after two chunks", 5000, 1000, 2000, "recve file error", 3, [](C c) { c.options.silentFrom = 2; });
+    row("no answer, real wait", 3000, 1000, 0, "recve file error", 1, [](C c) {
+        c.options.silentFrom = 0;
+        c.realWait = true;
+    });
     row("wrong command byte", 3000, 1000, 0, "recve file error", 1, [](C c) {
         c.faults.command = 0xC4;
         c.faults.wrongCommand = true;
+    });
+    row("wrong marker", 3000, 1000, 0, "recve file error", 1, [](C c) {
+        c.faults.command = 0xC4;
+        c.faults.wrongMarker = true;
     });
     row("connection closed", 3000, 1000, 0, "recve file error", 1, [](C c) {
         c.faults.command = 0xC4;
@@ -111,6 +123,11 @@ void BackupTest::backup_data() {
     row("first read shorter than the head", 3000, 1000, 0, "recve file error", 1, [](C c) {
         c.faults.command = 0xC4;
         c.faults.splitAt = 18;
+    });
+    // Its count reads right from the 21 bytes, and the rest of the chunk follows: still a failure.
+    row("first read one byte short of the head", 100, 1024, 0, "recve file error", 1, [](C c) {
+        c.faults.command = 0xC4;
+        c.faults.splitAt = 21;
     });
 }
 
@@ -126,8 +143,10 @@ void BackupTest::backup() {
     writeFile(path, QByteArray(200000, 'Z'));  // an existing file is replaced
 
     JobLog::clear();
-    runJob(QString::fromStdString(camera.address()), path);
+    const auto started = std::chrono::steady_clock::now();
+    runJob(QString::fromStdString(camera.address()), path, c.realWait);
 
+    if (c.realWait) QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(kRealWaitMs));
     QCOMPARE(readFile(path), image.left(c.written));
     QCOMPARE(JobLog::count(c.line), 1);
     QCOMPARE(JobLog::count("file end") + JobLog::count("recve file error"), 1);

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <chrono>
 #include <memory>
 
 #include "jobs/FinishState.h"
@@ -17,10 +18,15 @@ namespace {
 constexpr int kIndex = 5;
 constexpr int kNeverBackMs = 600000;
 constexpr size_t kTwoChunks = 39936 + 100;
+constexpr int kRealStartPauseMs = 500;
+constexpr int kRealRebootWaitMs = 5000;
 
 enum Camera { Rebooting, NeverBack, StaysUp, Absent, WrongAccount, RefusesFirstChunk, NoFile };
 
 QString failLine(int i) { return QStringLiteral("index:%1 Fail ping count:%2 ").arg(kIndex).arg(i); }
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
 
 }  // namespace
 
@@ -40,18 +46,21 @@ private:
 void UpgradeTest::upgrade_data() {
     QTest::addColumn<int>("camera");
     QTest::addColumn<int>("state");
-    QTest::newRow("back after a reboot") << int(Rebooting) << int(FinishSuccess);
-    QTest::newRow("never back") << int(NeverBack) << int(FinishRebootFailed);
-    QTest::newRow("still up at the first probe") << int(StaysUp) << int(FinishSuccess);
-    QTest::newRow("refused connection") << int(Absent) << int(FinishFailed);
-    QTest::newRow("wrong account") << int(WrongAccount) << int(FinishFailed);
-    QTest::newRow("first chunk rejected") << int(RefusesFirstChunk) << int(FinishFailed);
-    QTest::newRow("no file") << int(NoFile) << int(FinishFailed);
+    QTest::addColumn<bool>("realWaits");  // the job's own pauses instead of the shortened ones
+    QTest::newRow("back after a reboot") << int(Rebooting) << int(FinishSuccess) << false;
+    QTest::newRow("never back") << int(NeverBack) << int(FinishRebootFailed) << false;
+    QTest::newRow("still up at the first probe") << int(StaysUp) << int(FinishSuccess) << false;
+    QTest::newRow("still up, real waits") << int(StaysUp) << int(FinishSuccess) << true;
+    QTest::newRow("refused connection") << int(Absent) << int(FinishFailed) << false;
+    QTest::newRow("wrong account") << int(WrongAccount) << int(FinishFailed) << false;
+    QTest::newRow("first chunk rejected") << int(RefusesFirstChunk) << int(FinishFailed) << false;
+    QTest::newRow("no file") << int(NoFile) << int(FinishFailed) << false;
 }
 
 void UpgradeTest::upgrade() {
     QFETCH(int, camera);
     QFETCH(int, state);
+    QFETCH(bool, realWaits);
     sim::SimFirmwareFile firmware(kTwoChunks, "cam fw.bin");
     QVERIFY(firmware.ok());
     sim::SimCamera sim(sim::cameraAddress(0));
@@ -65,9 +74,11 @@ void UpgradeTest::upgrade() {
 
     JobLog::clear();
     const QString path = camera == NoFile ? QString() : QString::fromStdString(firmware.path());
-    UpgradeThread job(QString::fromStdString(sim.address()), path, testAccount(), shortUpgradeTiming());
+    const UpgradeTiming timing = realWaits ? UpgradeTiming() : shortUpgradeTiming();
+    UpgradeThread job(QString::fromStdString(sim.address()), path, testAccount(), timing);
     job.setIndex(kIndex);
     JobLog::watch(job);
+    const Clock::time_point started = Clock::now();
     QVERIFY(startAndWait(job, 60000));
 
     QVERIFY(JobLog::reportedOnce(kIndex, state));
@@ -78,6 +89,16 @@ void UpgradeTest::upgrade() {
     QCOMPARE(lines.contains("index:5  update finish"), uploaded);
     QCOMPARE(lines.contains("index:5  start to check reboot"), uploaded);
     if (uploaded) QCOMPARE(upload.snapshot().file, firmware.bytes());
+    // The start pause comes before the connection, the reboot wait between the upload and the first probe.
+    const Ms startPause(realWaits ? kRealStartPauseMs : timing.startPauseMs);
+    const Ms rebootWait(realWaits ? kRealRebootWaitMs : timing.rebootWaitMs);
+    if (camera != Absent) QVERIFY(sim.snapshot().connections.front().opened - started >= startPause);
+    if (state == FinishSuccess) {
+        QTRY_VERIFY(!sim.snapshot().webConnections.empty());  // the camera may take the connection after the probe saw it
+        QVERIFY(sim.snapshot().webConnections.front() - upload.snapshot().lastChunkArrived >= rebootWait);
+    } else {
+        QVERIFY(sim.snapshot().webConnections.empty());
+    }
     int failed = 0;
     while (lines.contains(failLine(failed))) ++failed;
     QCOMPARE(JobLog::count("index:5 reboot success"), state == FinishSuccess ? 1 : 0);

@@ -28,6 +28,8 @@ void OnvifAddressTest::normalize_data() {
                                              << "http://192.168.1.10:08080/a/00";
     QTest::newRow("second address unchanged") << "http://010.0.0.1/x http://010.0.0.2/y"
                                               << "http://10.0.0.1/x http://010.0.0.2/y";
+    QTest::newRow("all behind a space unchanged") << "http://10.0.0.1/x 1.02.3.4"
+                                                  << "http://10.0.0.1/x 1.02.3.4";
     QTest::newRow("zero last is kept") << "http://10.0.0.100"
                                        << "http://10.0.0.100";
     QTest::newRow("double zero last") << "http://10.0.0.00"

@@ -9,6 +9,7 @@
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "SimHttpLink.h"
+#include "SimXml.h"
 #include "stdsoap2.h"
 
 namespace {
@@ -37,6 +38,13 @@ Write write(sim::SimOnvifCamera& camera, const OnvifDeviceRecord& record, const 
     return w;
 }
 
+// The interface and its IPv4 part are both switched on.
+bool bothEnabled(const sim::SimOnvifCall& set) {
+    const std::string settings = set.value("NetworkInterface");
+    return sim::xmlTexts(settings, "Enabled") == std::vector<std::string>{"true", "true"} &&
+           sim::xmlText(sim::xmlText(settings, "IPv4"), "Enabled") == "true";
+}
+
 }  // namespace
 
 class OnvifNetworkConfigTest : public QObject {
@@ -48,6 +56,7 @@ private slots:
     void fixedAddress_data();
     void fixedAddress();
     void onlyTheFirstInterface();
+    void answerWithoutInterfaceWritesNothing();
     void rebootNeeded();
     void refusedDnsKeepsTheGateway();
     void addressOutsideTheClassTableSendsNothing_data();
@@ -79,6 +88,7 @@ void OnvifNetworkConfigTest::dhcpOn() {
     QCOMPARE(QString::fromStdString(set.value("InterfaceToken")), QStringLiteral("eth0"));
     QCOMPARE(QString::fromStdString(set.value("DHCP")), QStringLiteral("true"));
     QVERIFY(set.request.find("Manual") == std::string::npos);
+    QVERIFY(bothEnabled(set));
     QVERIFY(seen.state.interfaces[0].dhcp);
     QVERIFY(OnvifTraceCapture::has("GetNetworkInterfaces OK!\n"));
     QVERIFY(OnvifTraceCapture::has("rebootNeeded:0\n"));
@@ -119,6 +129,7 @@ void OnvifNetworkConfigTest::fixedAddress() {
     QCOMPARE(QString::fromStdString(set.value("DHCP")), QStringLiteral("false"));
     QCOMPARE(QString::fromStdString(set.value("Address")), ip);
     QCOMPARE(QString::fromStdString(set.value("PrefixLength")), QString::number(prefix));
+    QVERIFY(bothEnabled(set));
     const sim::SimOnvifState& state = seen.state;
     QCOMPARE(QString::fromStdString(state.interfaces[0].manualAddress), ip);
     QCOMPARE(state.interfaces[0].prefixLength, prefix);
@@ -143,6 +154,14 @@ void OnvifNetworkConfigTest::onlyTheFirstInterface() {
     QCOMPARE(int(calls.size()), 2);
     QCOMPARE(QString::fromStdString(calls[1].value("InterfaceToken")), QStringLiteral("eth0"));
     QVERIFY(!seen.state.interfaces[1].dhcp);
+}
+
+void OnvifNetworkConfigTest::answerWithoutInterfaceWritesNothing() {
+    m_camera->device.setAnswer("GetNetworkInterfaces", sim::SimOnvifAnswer::Empty);
+    const Write w = write(*m_camera, recordOf("1", ""));
+    QCOMPARE(w.result, -1);
+    QCOMPARE(w.callError, -1);
+    QVERIFY(m_camera->device.snapshot().operations() == Operations{"GetNetworkInterfaces"});
 }
 
 void OnvifNetworkConfigTest::rebootNeeded() {
@@ -179,9 +198,12 @@ void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount_data() {
         << QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 2147483648\r\n\r\n<?xml?>");
     // A fuzzer's input: an unreadable status line with a negative length made the toolkit ask for
     // nearly 2^64 bytes.
-    QTest::newRow("fuzzed") << QByteArray::fromBase64(
-        "ZQMESFQyczp0ZW46IDQ4Ng0KQ39uPSIxLjAiIGVuY29kaW5nPSIgeG1sbns6cz0gT0sN8ENveG1sOyBjaAAKQ29udGVudC1MZW5ndGg6IC04"
-        "Ng1OWAsAMGEAAGlvbnVsbjogY2xvc2UNCg0KPD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGlnL3ZlcjEwL3JlAzEEMG0=").mid(3);
+    QTest::newRow("fuzzed")
+        << QByteArray::fromBase64(
+               "ZQMESFQyczp0ZW46IDQ4Ng0KQ39uPSIxLjAiIGVuY29kaW5nPSIgeG1sbns6cz0gT0sN8ENveG1sOyBjaAAKQ29udGVudC1MZW5ndGg"
+               "6IC04"
+               "Ng1OWAsAMGEAAGlvbnVsbjogY2xvc2UNCg0KPD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGlnL3ZlcjEwL3JlAzEEMG0=")
+               .mid(3);
 }
 
 // The write stops at the first call, whose answer claims a length that is not a byte count.
@@ -203,7 +225,8 @@ void OnvifNetworkConfigTest::contentLengthThatIsNoByteCount() {
 void OnvifNetworkConfigTest::faultWithARepeatedIdIsARefusal() {
     const std::string body =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:tt=\"http://www.onvif.org/ver10/schema\">"
+        "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:tt=\"http://www.onvif.org/ver10/schema\">"
         "<s:Body><s:Fault><s:Code><s:Value>s:Sender</s:Value><tt:IPAddress id=\"a\"/><tt:Other id=\"a\"/></s:Code>"
         "<s:Reason><s:Text xml:lang=\"en\">refused</s:Text></s:Reason></s:Fault></s:Body></s:Envelope>";
     sim::SimHttpReply refusal;

@@ -9,6 +9,7 @@
 #include "onvif/OnvifContext.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
+#include "SimUsernameToken.h"
 #include "stdsoap2.h"
 
 namespace {
@@ -25,7 +26,7 @@ Query queryNamed(const QString& name) {
 
 // One device and a query context with the short time-outs.
 struct Fixture {
-    explicit Fixture(uint16_t mediaPort = 0) : camera(sim::cameraAddress(0), mediaPort) {
+    explicit Fixture(uint16_t mediaPort = 0, int cameraIndex = 0) : camera(sim::cameraAddress(cameraIndex), mediaPort) {
         started = camera.start();
         context.setTimeouts(1000, 1000, 1000);
         endpoint = camera.device.serviceAddress();
@@ -48,11 +49,14 @@ private slots:
     void init() { OnvifTraceCapture::clear(); }
     void everyQueryFillsItsFields();
     void dhcpAddress();
-    void dnsFromDhcpWithoutServer();
+    void dns_data();
+    void dns();
     void oneMediaProfile();
     void mediaServiceFromCapabilities();
     void missingElements_data();
     void missingElements();
+    void emptyList_data();
+    void emptyList();
     void wrongPasswordIsRefused();
     void earlierErrorStopsTheNextQuery();
     void unansweredCallEndsAtTheTimeOut();
@@ -64,6 +68,17 @@ private:
 void OnvifQueriesTest::everyQueryFillsItsFields() {
     Fixture f;
     QVERIFY(f.started);
+    // Entries after the first of each list (the second profile: after the second) are not read.
+    sim::SimOnvifState state = f.camera.device.snapshot().state;
+    sim::SimOnvifInterface second;
+    second.token = "eth1";
+    second.hwAddress = "00:1A:2B:FF:FF:FF";
+    second.manualAddress = "10.1.1.1";
+    state.interfaces.push_back(second);
+    state.gateways.push_back("192.168.1.254");
+    state.dnsManual.push_back("192.168.1.253");
+    state.profiles.push_back("Profile_3");
+    f.camera.device.setState(state);
     for (const char* name : {"information", "interfaces", "gateway", "stream", "dns"})
         QCOMPARE(f.run(queryNamed(name)), 0);
     const OnvifDeviceRecord& r = f.records[1];
@@ -90,7 +105,10 @@ void OnvifQueriesTest::everyQueryFillsItsFields() {
                                             "GetDNS"};
     const auto seen = f.camera.device.snapshot();
     QVERIFY(seen.operations() == expected);
-    for (const sim::SimOnvifCall& call : seen.calls) QVERIFY(call.authorised);
+    for (const sim::SimOnvifCall& call : seen.calls) {
+        QVERIFY(call.authorised);
+        QCOMPARE(int(sim::usernameTokenNonce(call.request).size()), 20);
+    }
     const auto& calls = seen.calls;
     QCOMPARE(QString::fromStdString(calls[3].value("Category")), QStringLiteral("Media"));
     QCOMPARE(QString::fromStdString(calls[5].value("ProfileToken")), QStringLiteral("Profile_1"));
@@ -112,15 +130,42 @@ void OnvifQueriesTest::dhcpAddress() {
     QCOMPARE(QString(f.records[1].mask), QStringLiteral("255.255.0.0"));
 }
 
-void OnvifQueriesTest::dnsFromDhcpWithoutServer() {
+void OnvifQueriesTest::dns_data() {
+    QTest::addColumn<bool>("fromDhcp");
+    QTest::addColumn<QStringList>("dhcpServers");
+    QTest::addColumn<QStringList>("manualServers");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("dns");
+    QTest::addColumn<QString>("line");  // empty: none expected
+    const QStringList manual{"192.168.1.2", "192.168.1.3"};
+    const QStringList fromDhcp{"10.0.0.53", "10.0.0.54"};
+    QTest::newRow("manual") << false << fromDhcp << manual << 0 << "192.168.1.2" << QString();
+    QTest::newRow("from DHCP") << true << fromDhcp << manual << 0 << "10.0.0.53" << QString();
+    QTest::newRow("from DHCP without server")
+        << true << QStringList() << manual << -1 << QString() << "FirstDns (From DHCP) size Error:0\n";
+    QTest::newRow("manual without server")
+        << false << fromDhcp << QStringList() << -1 << QString() << "FirstDns (Manual) size Error:0\n";
+}
+
+void OnvifQueriesTest::dns() {
+    QFETCH(bool, fromDhcp);
+    QFETCH(QStringList, dhcpServers);
+    QFETCH(QStringList, manualServers);
+    QFETCH(int, result);
+    QFETCH(QString, dns);
+    QFETCH(QString, line);
     Fixture f;
     QVERIFY(f.started);
     sim::SimOnvifState state = f.camera.device.snapshot().state;
-    state.dnsFromDhcp = true;  // the manual servers stay listed
+    state.dnsFromDhcp = fromDhcp;  // the other list stays filled
+    state.dnsFromDhcpServers.clear();
+    for (const QString& server : dhcpServers) state.dnsFromDhcpServers.push_back(server.toStdString());
+    state.dnsManual.clear();
+    for (const QString& server : manualServers) state.dnsManual.push_back(server.toStdString());
     f.camera.device.setState(state);
-    QCOMPARE(f.run(onvif_get_dns), -1);
-    QCOMPARE(f.records[1].dns[0], '\0');
-    QVERIFY(OnvifTraceCapture::has("FirstDns (From DHCP) size Error:0\n"));
+    QCOMPARE(f.run(onvif_get_dns), result);
+    QCOMPARE(QString(f.records[1].dns), dns);
+    if (!line.isEmpty()) QVERIFY(OnvifTraceCapture::has(line.toStdString()));
 }
 
 void OnvifQueriesTest::oneMediaProfile() {
@@ -137,8 +182,12 @@ void OnvifQueriesTest::oneMediaProfile() {
 }
 
 void OnvifQueriesTest::mediaServiceFromCapabilities() {
-    Fixture f(8090);
+    Fixture f(8090, 8);  // on 127.0.0.10
     QVERIFY(f.started);
+    // Its host written with a leading zero, which the address filter drops (read as it stands, 010 is octal 8).
+    sim::SimOnvifState state = f.camera.device.snapshot().state;
+    state.mediaXAddr = "http://127.0.0.010:8090/onvif/media_service";
+    f.camera.device.setState(state);
     QCOMPARE(f.run(onvif_get_stream_uris), 0);
     for (const sim::SimOnvifCall& call : f.camera.device.snapshot().calls) {
         const bool media = call.operation != "GetCapabilities";
@@ -174,6 +223,31 @@ void OnvifQueriesTest::missingElements() {
     QVERIFY(f.started);
     f.camera.device.setAnswer(operation.toStdString(), sim::SimOnvifAnswer::Empty);
     QCOMPARE(f.run(queryNamed(query)), -1);
+    const OnvifDeviceRecord zero{};
+    QVERIFY(std::memcmp(&f.records[1], &zero, sizeof zero) == 0);
+}
+
+void OnvifQueriesTest::emptyList_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no IPv4 gateway") << "gateway"
+                                     << "NetworkGateway size Error:0\n";
+    QTest::newRow("no media profile") << "stream"
+                                      << "__sizeProfiles Error:0\n";
+}
+
+// The device answers with the list present but empty.
+void OnvifQueriesTest::emptyList() {
+    QFETCH(QString, query);
+    QFETCH(QString, line);
+    Fixture f;
+    QVERIFY(f.started);
+    sim::SimOnvifState state = f.camera.device.snapshot().state;
+    state.gateways.clear();
+    state.profiles.clear();
+    f.camera.device.setState(state);
+    QCOMPARE(f.run(queryNamed(query)), -1);
+    QVERIFY(OnvifTraceCapture::has(line.toStdString()));
     const OnvifDeviceRecord zero{};
     QVERIFY(std::memcmp(&f.records[1], &zero, sizeof zero) == 0);
 }

@@ -105,6 +105,15 @@ void OnvifSearchTest::searchReadsEveryField() {
     QCOMPARE(QString(r.dhcp), QStringLiteral("0"));
     QCOMPARE(QString(r.mainStreamUri), QStringLiteral("rtsp://127.0.0.3:554/Profile_1"));
     QCOMPARE(QString(r.subStreamUri), QStringLiteral("rtsp://127.0.0.3:554/Profile_2"));
+    const std::vector<std::string> expected{"GetDeviceInformation",
+                                            "GetNetworkInterfaces",
+                                            "GetNetworkDefaultGateway",
+                                            "GetCapabilities",
+                                            "GetProfiles",
+                                            "GetStreamUri",
+                                            "GetStreamUri",
+                                            "GetDNS"};
+    QVERIFY(m_cameras[1]->device.snapshot().operations() == expected);
 }
 
 void OnvifSearchTest::refusedDeviceTakesItsHostAsIp() {
@@ -143,6 +152,8 @@ void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
     m_cameras = startOnvifCameras(2);
     QCOMPARE(int(m_cameras.size()), 2);
     m_cameras[0]->device.setAnswer("GetNetworkInterfaces", sim::SimOnvifAnswer::Silent);
+    // The other one refuses a later query: whichever comes first, the second starts clean.
+    m_cameras[1]->device.setAnswer("GetNetworkDefaultGateway", sim::SimOnvifAnswer::Refuse);
     auto search = newSearch();
     QVERIFY(search->search());
     QCOMPARE(search->foundRecords().size(), 2);
@@ -155,6 +166,8 @@ void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
     QCOMPARE(text(*search, silent, "Gateway="), QStringLiteral(" "));
     QCOMPARE(m_cameras[0]->device.snapshot().operations().back(), std::string("GetNetworkInterfaces"));
     QCOMPARE(text(*search, other, "IP="), QStringLiteral("192.168.1.3"));
+    QCOMPARE(text(*search, other, "Gateway="), QStringLiteral(" "));
+    QCOMPARE(m_cameras[1]->device.snapshot().operations().back(), std::string("GetNetworkDefaultGateway"));
 }
 
 void OnvifSearchTest::nothingFoundAtTheRealTimings() {

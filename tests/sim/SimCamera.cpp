@@ -60,7 +60,7 @@ SimCamera::SimCamera(std::string address, uint16_t commandPort, uint16_t webPort
     installCoreHandlers();
     m_listener.addPort(commandPort, [this](int fd) { acceptCommandLink(fd); });
     // The web port only answers connection attempts: the reboot check.
-    if (webPort) m_listener.addPort(webPort, [](int fd) { ::close(fd); });
+    if (webPort) m_listener.addPort(webPort, [this](int fd) { acceptWebLink(fd); });
     m_listener.addTick([this] { reapLinks(); });
     m_listener.addDown([this] { dropLinks(); });
 }
@@ -93,6 +93,14 @@ void SimCamera::acceptCommandLink(int fd) {
         m_connections[m_links.back()->id].opened = Clock::now();
         m_openLinks = int(m_links.size());
     }
+}
+
+void SimCamera::acceptWebLink(int fd) {
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_webConnections.push_back(Clock::now());
+    }
+    ::close(fd);
 }
 
 void SimCamera::linkClosed(uint64_t linkId) {
@@ -309,6 +317,7 @@ SimCamera::State SimCamera::snapshot() const {
     s.connectionsAccepted = m_accepted;
     for (const auto& entry : m_connections) s.connections.push_back(entry.second);
     s.openLinks = m_openLinks;
+    s.webConnections = m_webConnections;
     return s;
 }
 

@@ -39,6 +39,7 @@ public:
         int connectionsAccepted = 0;
         std::vector<Connection> connections;  // in the order they were accepted
         int openLinks = 0;
+        std::vector<Clock::time_point> webConnections;  // when each web port connection was accepted
 
         int countReceived(uint8_t command) const;
     };
@@ -98,6 +99,7 @@ private:
     void installCoreHandlers();
     void dropLinks();
     void acceptCommandLink(int fd);
+    void acceptWebLink(int fd);
     void reapLinks();
     bool loggedInOrRefuse(SimLink& link, const SimPacket& packet);
     void replyStatus(SimLink& link, const SimPacket& packet, const Bytes& data = {});
@@ -133,6 +135,7 @@ private:
     int m_logins = 0;
     int m_accepted = 0;
     std::map<uint64_t, Connection> m_connections;  // by link id, which grows with every connection
+    std::vector<Clock::time_point> m_webConnections;
     std::map<uint8_t, Handler> m_handlers;
     uint32_t m_challengeSeed;
 

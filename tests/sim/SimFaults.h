@@ -12,6 +12,7 @@ struct SimFaults {
     bool silent = false;        // never answer
     bool close = false;         // close the connection instead of answering
     bool wrongCommand = false;  // answer with another command byte
+    bool wrongMarker = false;   // answer with another marker byte
     int noticeStatus = 0;       // 1 or 2: a notice packet ahead of (status 1: instead of) the reply
     int truncateTo = 0;         // send only this many bytes of the reply
     int splitAt = 0;            // send the reply in two parts, the second 100 ms later

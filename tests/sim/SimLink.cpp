@@ -53,6 +53,7 @@ void SimLink::reply(uint8_t command, const Bytes& bytes) {
     }
     Bytes out = bytes;
     if (f.wrongCommand && out.size() > 1) out[1] = uint8_t(out[1] ^ 0x01);
+    if (f.wrongMarker && !out.empty()) out[0] = uint8_t(out[0] ^ 0x01);
     if (f.truncateTo > 0 && size_t(f.truncateTo) < out.size()) out.resize(size_t(f.truncateTo));
     if (f.noticeStatus == 1) {
         Bytes notice = makeReply(0xA3, 0, 1, {0});

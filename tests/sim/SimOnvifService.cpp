@@ -61,7 +61,7 @@ std::string SimOnvifService::answer(const std::string& operation, const std::str
                   element("dev:FirmwareVersion", state.firmware) + element("dev:SerialNumber", state.serial) +
                   element("dev:HardwareId", state.hardwareId);
     } else if (operation == "GetCapabilities") {
-        content = capabilities();
+        content = capabilities(state);
     } else if (operation == "GetNetworkInterfaces") {
         content = networkInterfaces(state);
     } else if (operation == "SetNetworkInterfaces") {
@@ -84,12 +84,12 @@ std::string SimOnvifService::answer(const std::string& operation, const std::str
     return envelope(response(isMediaOperation(operation) ? "med" : "dev", operation, content));
 }
 
-std::string SimOnvifService::capabilities() const {
+std::string SimOnvifService::capabilities(const SimOnvifState& state) const {
     // A device capability ahead of the media one, which the client does not read.
     return element(
         "dev:Capabilities",
         element("sch:Device", element("sch:XAddr", "http://" + m_host + "/onvif/device_service")) +
-            element("sch:Media", element("sch:XAddr", m_mediaAddress) +
+            element("sch:Media", element("sch:XAddr", state.mediaXAddr.empty() ? m_mediaAddress : state.mediaXAddr) +
                                      element("sch:StreamingCapabilities", element("sch:RTPMulticast", "false") +
                                                                               element("sch:RTP_TCP", "true") +
                                                                               element("sch:RTP_RTSP_TCP", "true"))));

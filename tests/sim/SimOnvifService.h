@@ -23,7 +23,7 @@ public:
 
 private:
     static std::string envelope(const std::string& body);
-    std::string capabilities() const;
+    std::string capabilities(const SimOnvifState& state) const;
     static std::string networkInterfaces(const SimOnvifState& state);
     static std::string dns(const SimOnvifState& state);
     static std::string gateway(const SimOnvifState& state);

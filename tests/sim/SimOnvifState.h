@@ -28,6 +28,7 @@ struct SimOnvifState {
     std::vector<std::string> dnsFromDhcpServers;
     std::vector<std::string> dnsManual{"192.168.1.2"};
     std::vector<std::string> profiles{"Profile_1", "Profile_2"};  // tokens
+    std::string mediaXAddr;  // the media service address GetCapabilities names; empty: the service's own
     bool rebootNeeded = false;
 };
 

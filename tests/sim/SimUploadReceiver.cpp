@@ -94,6 +94,7 @@ SimUploadReceiver::Answer SimUploadReceiver::Shared::take(const Bytes& whole, in
     if (!closing) return chunk.flags == kFirst ? firstAnswer : Answer::Silent;
     inProgress = false;
     seen.complete = true;
+    seen.lastChunkArrived = std::chrono::steady_clock::now();
     ++seen.uploadsCompleted;
     *rebootMsOut = rebootMs;
     *holdOut = beforeLastAnswer;

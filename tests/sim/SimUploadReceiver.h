@@ -17,6 +17,7 @@
 //
 // The receiver may be destroyed before or after the camera. All members are thread-safe.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@ public:
         uint64_t fileSize = 0;
         std::vector<Chunk> chunks;
         bool complete = false;  // its last chunk arrived
+        std::chrono::steady_clock::time_point lastChunkArrived;  // stamped before its answer
 
         int uploadsStarted = 0;
         int uploadsCompleted = 0;

@@ -35,6 +35,11 @@ std::string passwordDigest(const std::string& nonce, const std::string& created,
     return base64Encode(digest, size);
 }
 
+std::string usernameTokenNonce(const std::string& envelope) {
+    std::string token;
+    return xmlElement(envelope, "UsernameToken", &token) ? base64Decode(xmlText(token, "Nonce")) : std::string();
+}
+
 bool validUsernameToken(const std::string& envelope, const std::string& user, const std::string& password) {
     std::string token;
     if (!xmlElement(envelope, "UsernameToken", &token)) return false;
@@ -45,7 +50,7 @@ bool validUsernameToken(const std::string& envelope, const std::string& user, co
     if (passwordAt == std::string::npos ||
         token.substr(passwordAt, passwordEnd - passwordAt).find("#PasswordDigest") == std::string::npos)
         return false;
-    const std::string nonce = base64Decode(xmlText(token, "Nonce"));
+    const std::string nonce = usernameTokenNonce(envelope);
     const std::string created = xmlText(token, "Created");
     return !nonce.empty() && !created.empty() && xmlText(token, "Password") == passwordDigest(nonce, created, password);
 }
