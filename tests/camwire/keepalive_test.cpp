@@ -91,9 +91,10 @@ TEST_P(NetFailure, ConnectionStaysUntilTheFourthReconnectsAndLogsIn) {
         EXPECT_TRUE(session.m_bLoggedIn);
     }
     session.m_bUpdating = false;
+    // Until the echo is back, the new connection fails its checks too and may be followed by a third.
     ASSERT_TRUE(eventually([&] {
         const auto seen = camera.snapshot();
-        return seen.connectionsAccepted == 2 && seen.logins == 2;
+        return seen.connectionsAccepted >= 2 && seen.logins >= 2;
     }));
     echoKeepAlives();
     // The new login's challenge follows the fourth failure, not an earlier one.
@@ -151,7 +152,7 @@ TEST_F(KeepAlive, SilentWhileUpdating) {
     // A check begun before the switch has ended when the next period's wait is traced.
     ASSERT_TRUE(eventually([&] { return periodsTraced() >= 1; }));
     camera.clearReceived();
-    ASSERT_TRUE(eventually([&] { return periodsTraced() >= 4; }));
+    ASSERT_TRUE(eventually([&] { return periodsTraced() >= 4; }));  // three periods more
     EXPECT_EQ(camera.snapshot().countReceived(0x30), 0);
     EXPECT_EQ(session.m_activeFailCount, 0);
     session.m_bUpdating = false;
