@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "BenchNetwork.h"
+#include "SimOnvifCamera.h"
+#include "core/Settings.h"
 #include "onvif/OnvifClient.h"
 #include "onvif/OnvifSearch.h"
 #include "onvif/OnvifTrace.h"
-#include "core/Settings.h"
-#include "SimOnvifCamera.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "BenchNetwork.h"
-#include "jobs/FinishState.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
 #include "SimUploadReceiver.h"
+#include "UploadFloor.h"
+#include "jobs/FinishState.h"
 #include "jobs/UpgradeThread.h"
 #include "jobs/UpgradeTiming.h"
-#include "UploadFloor.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "jobs/BackupFireware.h"
-#include "jobs/BackupReply.h"
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
 #include "QtFuzzApp.h"
+#include "jobs/BackupFireware.h"
+#include "jobs/BackupReply.h"
 
 namespace {
 

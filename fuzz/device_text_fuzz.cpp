@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "discovery/DeviceText.h"
 #include "FuzzRecords.h"
 #include "QtFuzzApp.h"
+#include "discovery/DeviceText.h"
 
 namespace {
 

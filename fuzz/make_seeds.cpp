@@ -19,15 +19,15 @@
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
 #include "Md5.h"
-#include "onvif/OnvifContext.h"
 #include "OnvifFuzzCall.h"
-#include "discovery/OnvifTool.h"
-#include "discovery/QzSearch.h"
 #include "SeedClientId.h"
 #include "SimFirmwareBackup.h"
 #include "SimOnvifCamera.h"
 #include "SimSearchCamera.h"
 #include "camwire/ProtocolRecords.h"
+#include "discovery/OnvifTool.h"
+#include "discovery/QzSearch.h"
+#include "onvif/OnvifContext.h"
 #include "stdsoap2.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
-#include "onvif/OnvifContext.h"
 #include "OnvifFuzzCall.h"
+#include "onvif/OnvifContext.h"
 #include "onvif/OnvifTrace.h"
 #include "stdsoap2.h"
 

@@ -9,8 +9,8 @@
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
 #include "QtFuzzApp.h"
-#include "discovery/QzSearch.h"
 #include "SeedClientId.h"
+#include "discovery/QzSearch.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "CameraPeer.h"
 #include "FuzzGuard.h"
 #include "FuzzRecords.h"
-#include "discovery/OnvifTool.h"
 #include "QtFuzzApp.h"
+#include "discovery/OnvifTool.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <QDebug>
 
-#include "core/DeviceLogin.h"
 #include "FinishState.h"
+#include "core/DeviceLogin.h"
 
 DeviceJob::DeviceJob(QString ip, DeviceAccount account, int startPauseMs)
     : ip(std::move(ip)), account(std::move(account)), m_startPauseMs(startPauseMs) {}

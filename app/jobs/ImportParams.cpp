@@ -4,8 +4,8 @@
 
 #include <QDebug>
 
-#include "core/DeviceCommand.h"
 #include "FinishState.h"
+#include "core/DeviceCommand.h"
 #include "core/Text8Bit.h"
 
 ImportParams::ImportParams(QString ip, QString params, DeviceAccount account, int startPauseMs)

@@ -6,8 +6,8 @@
 #include <QPoint>
 #include <QString>
 
-#include "core/DeviceAccount.h"
 #include "DeviceRecord.h"
+#include "core/DeviceAccount.h"
 #include "core/NetworkParams.h"
 #include "ui_DeviceInfo.h"
 

@@ -17,18 +17,18 @@
 #include <QTranslator>
 #include <QUrl>
 
-#include "jobs/BackupFireware.h"
-#include "core/BinaryText.h"
 #include "DeviceDelegate.h"
 #include "DeviceInfo.h"
 #include "DeviceModel.h"
-#include "discovery/DeviceText.h"
-#include "jobs/FinishState.h"
-#include "jobs/ImportParams.h"
-#include "core/Ipv4Text.h"
 #include "PasswordDialog.h"
 #include "RowColourDelegate.h"
 #include "UiLog.h"
+#include "core/BinaryText.h"
+#include "core/Ipv4Text.h"
+#include "discovery/DeviceText.h"
+#include "jobs/BackupFireware.h"
+#include "jobs/FinishState.h"
+#include "jobs/ImportParams.h"
 #include "jobs/UpgradeThread.h"
 
 namespace {

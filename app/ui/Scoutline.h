@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/DeviceAccount.h"
 #include "DeviceRecord.h"
-#include "discovery/SearchUtils.h"
+#include "core/DeviceAccount.h"
 #include "core/Settings.h"
+#include "discovery/SearchUtils.h"
 #include "jobs/UpgradeTiming.h"
 #include "ui_Scoutline.h"
 

@@ -3,11 +3,11 @@
 
 #include <QtTest>
 
-#include "core/DeviceCommand.h"
-#include "core/DeviceLogin.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
+#include "core/DeviceCommand.h"
+#include "core/DeviceLogin.h"
 
 class DeviceCommandTest : public QObject {
     Q_OBJECT

@@ -3,10 +3,10 @@
 
 #include <QtTest>
 
-#include "core/DeviceLogin.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
+#include "core/DeviceLogin.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "MemoryKeyring.h"
 #include "core/DesktopKeyring.h"
 #include "core/Keyring.h"
-#include "MemoryKeyring.h"
 #include "core/Settings.h"
 
 class SettingsTest : public QObject {

@@ -4,11 +4,11 @@
 #include <QDateTime>
 #include <QtTest>
 
+#include "SimNetwork.h"
 #include "discovery/ClientId.h"
 #include "discovery/DeviceText.h"
 #include "discovery/LocalAddresses.h"
 #include "discovery/SearchUtils.h"
-#include "SimNetwork.h"
 
 class DeviceTextTest : public QObject {
     Q_OBJECT

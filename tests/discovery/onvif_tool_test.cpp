@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "discovery/DeviceText.h"
-#include "discovery/OnvifTool.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimDiscoveryResponder.h"
+#include "discovery/DeviceText.h"
+#include "discovery/OnvifTool.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "QtNetworkMain.h"
-#include "discovery/QzSearch.h"
 #include "SimTextSearchResponder.h"
+#include "discovery/QzSearch.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "discovery/DeviceText.h"
 #include "PortCheck.h"
 #include "QtNetworkMain.h"
-#include "discovery/SearchUtils.h"
 #include "SimNetwork.h"
 #include "SimSearchCamera.h"
+#include "discovery/DeviceText.h"
+#include "discovery/SearchUtils.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <memory>
 
-#include "jobs/BackupFireware.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimFirmwareBackup.h"
 #include "SimNetwork.h"
 #include "ThreadRun.h"
+#include "jobs/BackupFireware.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <mutex>
 #include <vector>
 
-#include "jobs/FinishState.h"
-#include "jobs/ImportParams.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "ShortTiming.h"
@@ -17,6 +15,8 @@
 #include "SimFirmwareFile.h"
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
+#include "jobs/FinishState.h"
+#include "jobs/ImportParams.h"
 #include "jobs/UpgradeThread.h"
 
 namespace {

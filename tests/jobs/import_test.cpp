@@ -5,14 +5,14 @@
 #include <chrono>
 #include <memory>
 
-#include "jobs/FinishState.h"
-#include "jobs/ImportParams.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "ShortTiming.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
 #include "ThreadRun.h"
+#include "jobs/FinishState.h"
+#include "jobs/ImportParams.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <chrono>
 #include <memory>
 
-#include "jobs/FinishState.h"
 #include "JobLog.h"
 #include "QtNetworkMain.h"
 #include "ShortTiming.h"
@@ -11,6 +10,7 @@
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
 #include "ThreadRun.h"
+#include "jobs/FinishState.h"
 #include "jobs/UpgradeThread.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "LineCollector.h"
-#include "onvif/OnvifTiming.h"
-#include "onvif/OnvifTrace.h"
 #include "SimNetwork.h"
 #include "SimOnvifCamera.h"
+#include "onvif/OnvifTiming.h"
+#include "onvif/OnvifTrace.h"
 
 // The account the simulated devices of the tests check.
 constexpr const char* kOnvifUser = "admin";

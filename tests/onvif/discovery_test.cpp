@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "onvif/OnvifClient.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "SimNetwork.h"
+#include "onvif/OnvifClient.h"
 
 namespace {
 

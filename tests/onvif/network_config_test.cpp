@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "onvif/OnvifClient.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "SimHttpLink.h"
 #include "SimXml.h"
+#include "onvif/OnvifClient.h"
 #include "stdsoap2.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
-#include "onvif/OnvifClient.h"
-#include "onvif/OnvifContext.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "SimUsernameToken.h"
+#include "onvif/OnvifClient.h"
+#include "onvif/OnvifContext.h"
 #include "stdsoap2.h"
 
 namespace {

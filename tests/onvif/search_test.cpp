@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "discovery/DeviceText.h"
-#include "onvif/OnvifSearch.h"
 #include "OnvifTestSupport.h"
 #include "QtNetworkMain.h"
 #include "core/Settings.h"
+#include "discovery/DeviceText.h"
+#include "onvif/OnvifSearch.h"
 
 namespace {
 

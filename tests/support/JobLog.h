@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
-#include "jobs/DeviceJob.h"
 #include "LineCollector.h"
+#include "jobs/DeviceJob.h"
 
 // Install it in initTestCase: QTest sets its own message handler when it starts.
 class JobLog : public LineCollector<JobLog, QString> {

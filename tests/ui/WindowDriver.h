@@ -14,10 +14,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/DeviceModel.h"
 #include "DialogAnswerer.h"
-#include "ui/Scoutline.h"
 #include "ShortTiming.h"
+#include "ui/DeviceModel.h"
+#include "ui/Scoutline.h"
 
 // Short pauses and probes: a camera that never comes back is given up after about a second.
 inline UpgradeTiming windowTestTiming() {

@@ -13,12 +13,12 @@
 #include <cstring>
 #include <memory>
 
-#include "ui/DeviceInfo.h"
 #include "DialogAnswerer.h"
-#include "core/Ipv4Text.h"
 #include "QtGuiNetworkMain.h"
 #include "SimCamera.h"
 #include "SimNetwork.h"
+#include "core/Ipv4Text.h"
+#include "ui/DeviceInfo.h"
 
 namespace {
 

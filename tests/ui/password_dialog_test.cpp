@@ -13,9 +13,9 @@
 
 #include "DialogAnswerer.h"
 #include "MemoryKeyring.h"
+#include "core/Settings.h"
 #include "ui/PasswordDialog.h"
 #include "ui/Scoutline.h"
-#include "core/Settings.h"
 
 namespace {
 
