@@ -17,6 +17,19 @@ constexpr const char* kOnvifPassword = "onvif-sim";
 // The local address the client searches from.
 constexpr const char* kLocalAddress = "127.0.0.1";
 
+// The calls the queries of one device make, in order.
+inline const std::vector<std::string>& deviceQueryOrder() {
+    static const std::vector<std::string> order{"GetDeviceInformation",
+                                                "GetNetworkInterfaces",
+                                                "GetNetworkDefaultGateway",
+                                                "GetCapabilities",
+                                                "GetProfiles",
+                                                "GetStreamUri",
+                                                "GetStreamUri",
+                                                "GetDNS"};
+    return order;
+}
+
 // Collects the client's diagnostic lines for the lifetime of the object.
 class OnvifTraceCapture : public LineCollector<OnvifTraceCapture> {
 public:

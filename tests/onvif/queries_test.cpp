@@ -95,16 +95,8 @@ void OnvifQueriesTest::everyQueryFillsItsFields() {
     const OnvifDeviceRecord zero{};
     QCOMPARE(QByteArray(f.records[0].model, sizeof zero.model), QByteArray(zero.model, sizeof zero.model));
 
-    const std::vector<std::string> expected{"GetDeviceInformation",
-                                            "GetNetworkInterfaces",
-                                            "GetNetworkDefaultGateway",
-                                            "GetCapabilities",
-                                            "GetProfiles",
-                                            "GetStreamUri",
-                                            "GetStreamUri",
-                                            "GetDNS"};
     const auto seen = f.camera.device.snapshot();
-    QVERIFY(seen.operations() == expected);
+    QVERIFY(seen.operations() == deviceQueryOrder());
     for (const sim::SimOnvifCall& call : seen.calls) {
         QVERIFY(call.authorised);
         QCOMPARE(int(sim::usernameTokenNonce(call.request).size()), 20);

@@ -105,15 +105,7 @@ void OnvifSearchTest::searchReadsEveryField() {
     QCOMPARE(QString(r.dhcp), QStringLiteral("0"));
     QCOMPARE(QString(r.mainStreamUri), QStringLiteral("rtsp://127.0.0.3:554/Profile_1"));
     QCOMPARE(QString(r.subStreamUri), QStringLiteral("rtsp://127.0.0.3:554/Profile_2"));
-    const std::vector<std::string> expected{"GetDeviceInformation",
-                                            "GetNetworkInterfaces",
-                                            "GetNetworkDefaultGateway",
-                                            "GetCapabilities",
-                                            "GetProfiles",
-                                            "GetStreamUri",
-                                            "GetStreamUri",
-                                            "GetDNS"};
-    QVERIFY(m_cameras[1]->device.snapshot().operations() == expected);
+    QVERIFY(m_cameras[1]->device.snapshot().operations() == deviceQueryOrder());
 }
 
 void OnvifSearchTest::refusedDeviceTakesItsHostAsIp() {
