@@ -38,6 +38,9 @@ void DeviceLoginTest::open_data() {
         << int(Accepting) << int(CmdLoginChallenge) << "close" << int(DeviceLogin::Failed);
     QTest::newRow("closed at the digest")
         << int(Accepting) << int(CmdLoginDigest) << "close" << int(DeviceLogin::Failed);
+    QTest::newRow("closed at the digest after a notice")
+        << int(WrongPassword) << int(CmdLoginChallenge) << "notice, then closed at the digest"
+        << int(DeviceLogin::Failed);
     QTest::newRow("closed instead of a refusal")
         << int(WrongPassword) << int(CmdLoginDigest) << "close" << int(DeviceLogin::Failed);
     QTest::newRow("other command answers the digest")
@@ -58,9 +61,12 @@ void DeviceLoginTest::open() {
     faults.command = faultCommand;
     faults.close = fault == "close";
     faults.wrongCommand = fault == "wrong command";
-    faults.noticeStatus = fault == "notice" ? 2 : 0;
+    faults.noticeStatus = fault.startsWith("notice") ? 2 : 0;
     faults.truncateTo = fault == "truncate" ? 10 : 0;
     if (faultCommand >= 0) sim.setFaults(faults);
+    if (fault == "notice, then closed at the digest")
+        sim.setHandler(CmdLoginDigest,
+                       [](sim::SimLink& link, const sim::SimPacket&, const sim::Bytes&) { link.hangUp(); });
     if (camera != Absent) QVERIFY(sim.start());
 
     ProtocolControl session;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "AnswerChain.h"
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimDiscoveryResponder.h"
@@ -72,6 +73,7 @@ private slots:
     void deviceInfo_data();
     void deviceInfo();
     void searchListsEveryAnsweringDeviceOnce();
+    void quietWindowRestartsAtEachAnswer();
     void closedSocketFindsNothing();
 
 private:
@@ -298,6 +300,25 @@ void OnvifToolTest::searchListsEveryAnsweringDeviceOnce() {
     QCOMPARE(tool.resultList().size(), found.size() - 1);
     QVERIFY(!listsAddress(tool.resultList(), "127.0.0.20"));
     QVERIFY(listsAddress(tool.resultList(), "127.0.0.2"));
+}
+
+// Each answer opens a new quiet window; one that comes after the window has closed is not read.
+void OnvifToolTest::quietWindowRestartsAtEachAnswer() {
+    QStringList expected;
+    for (size_t i = 0; i < answer_chain::kListedDelaysMs.size(); ++i) {
+        const std::string address = "127.0.0." + std::to_string(i + 2);
+        sim::DiscoveryOptions options;
+        options.delayMs = answer_chain::kListedDelaysMs[i];
+        addCamera(address, "Chain" + std::to_string(i), options);
+        expected << makeDeviceText(QString::fromStdString(address), QString("Chain%1").arg(i));
+    }
+    sim::DiscoveryOptions straggler;
+    straggler.delayMs = answer_chain::kStragglerDelayMs;
+    addCamera("127.0.0.30", "Straggler", straggler);
+
+    OnvifTool tool(kLocal);
+    QVERIFY(tool.search());
+    QCOMPARE(tool.resultList(), expected);
 }
 
 void OnvifToolTest::closedSocketFindsNothing() {

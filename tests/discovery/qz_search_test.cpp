@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AnswerChain.h"
 #include "QtNetworkMain.h"
 #include "SimTextSearchResponder.h"
 #include "discovery/QzSearch.h"
@@ -37,6 +38,7 @@ private slots:
     void checkReply();
     void readyReadSignalsExpectedType();
     void searchKeepsCheckedReplies();
+    void quietWindowRestartsAtEachAnswer();
 
 private:
     sim::SimTextSearchResponder& addCamera(const std::string& address, const std::string& name,
@@ -207,6 +209,27 @@ void QzSearchTest::searchKeepsCheckedReplies() {
     QVERIFY(search.rawText().contains("IP=127.0.0.8\r\n"));
     QVERIFY(search.rawText().contains("CSeq:1\r\n"));
     QVERIFY(!search.resultList().join(";").contains("127.0.0.8"));
+}
+
+// Each answer opens a new quiet window; one that comes after the window has closed is not read.
+void QzSearchTest::quietWindowRestartsAtEachAnswer() {
+    QStringList expected;
+    for (size_t i = 0; i < answer_chain::kListedDelaysMs.size(); ++i) {
+        sim::TextSearchOptions options;
+        options.delayMs = answer_chain::kListedDelaysMs[i];
+        addCamera("127.0.0." + std::to_string(i + 2), "Chain" + std::to_string(i), options);
+        expected << QString("IP=127.0.0.%1\r\n").arg(i + 2);
+    }
+    sim::TextSearchOptions straggler;
+    straggler.delayMs = answer_chain::kStragglerDelayMs;
+    addCamera("127.0.0.30", "Straggler", straggler);
+
+    QzSearch search(kLocal);
+    QVERIFY(search.search());
+    const QStringList found = search.resultList();
+    QCOMPARE(found.size(), expected.size());
+    for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].contains(expected[i]), qPrintable(found[i]));
+    QVERIFY(!search.rawText().contains("IP=127.0.0.30\r\n"));
 }
 
 SCOUTLINE_QTEST_NET_MAIN(QzSearchTest)

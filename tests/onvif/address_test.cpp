@@ -64,18 +64,26 @@ void OnvifAddressTest::classTable_data() {
                                  << "255.0.0.0" << 8;
     QTest::newRow("class A high") << "126.9.9.9"
                                   << "255.0.0.0" << 8;
+    QTest::newRow("class B low") << "128.0.0.1"
+                                 << "255.255.0.0" << 16;
+    QTest::newRow("class B high") << "191.255.255.254"
+                                  << "255.255.0.0" << 16;
     QTest::newRow("class B") << "172.16.0.9"
                              << "255.255.0.0" << 16;
     QTest::newRow("169 not link-local") << "169.25.1.1"
                                         << "255.255.0.0" << 16;
     QTest::newRow("class C") << "192.168.5.20"
                              << "255.255.255.0" << 24;
+    QTest::newRow("class C low") << "192.0.0.1"
+                                 << "255.255.255.0" << 24;
     QTest::newRow("class C high") << "223.1.1.1"
                                   << "255.255.255.0" << 24;
     QTest::newRow("link-local") << "169.254.7.7"
                                 << "" << -1;
     QTest::newRow("loopback") << "127.0.0.1"
                               << "" << -1;
+    QTest::newRow("multicast low") << "224.0.0.1"
+                                   << "" << -1;
     QTest::newRow("multicast") << "230.1.1.1"
                                << "" << -1;
     QTest::newRow("zero") << "0.1.2.3"
