@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QThread>
@@ -24,7 +23,7 @@
 #include "RowColourDelegate.h"
 #include "UiLog.h"
 #include "core/BinaryText.h"
-#include "core/Ipv4Text.h"
+#include "core/StreamAddress.h"
 #include "discovery/DeviceText.h"
 #include "jobs/BackupFireware.h"
 #include "jobs/FinishState.h"
@@ -417,26 +416,15 @@ void Scoutline::on_backup_action_clicked() {
 }
 
 bool Scoutline::checkStreamAddress(QString address, QString* error) {
-    static const QString kScheme = QStringLiteral("rtmp://");
-    static const QRegularExpression kHostName(
-        QStringLiteral("^(?=^.{3,255}$)[a-zA-Z0-9][-a-zA-Z0-9]{0,62}(.[a-zA-Z0-9][-a-zA-Z0-9]{0,62})+$"));
-    constexpr int kPortLimit = 65536;
-
-    const int scheme = address.indexOf(kScheme);
-    const int slash = scheme < 0 ? -1 : address.indexOf(QLatin1Char('/'), scheme + kScheme.size());
-    if (slash < 0) {
-        *error = tr("address error");
-        return false;
+    switch (StreamAddress::check(address)) {
+        case StreamAddress::Valid:
+            return true;
+        case StreamAddress::PortError:
+            *error = tr("ip port error");
+            return false;
+        case StreamAddress::AddressError:
+            break;
     }
-    const QString hostPort = address.mid(scheme + kScheme.size(), slash - scheme - kScheme.size());
-    const QString host = hostPort.section(QLatin1Char(':'), 0, 0);
-    const QString port = hostPort.section(QLatin1Char(':'), 1);
-    if (isIpv4Address(host)) {
-        if (port.toLongLong() < kPortLimit) return true;
-        *error = tr("ip port error");
-        return false;
-    }
-    if (host.section(QLatin1Char('.'), 0, 0).toLongLong() == 0 && kHostName.match(host).hasMatch()) return true;
     *error = tr("address error");
     return false;
 }

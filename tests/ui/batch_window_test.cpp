@@ -483,17 +483,12 @@ void BatchWindowTest::streamAddress_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("error");
+    // The form itself is tested with the core library; these rows give each of its answers.
     QTest::newRow("address and port") << "rtmp://127.0.0.9:1935/live" << true << "";
-    QTest::newRow("address without port") << "rtmp://127.0.0.9/live" << true << "";
-    QTest::newRow("highest port") << "rtmp://127.0.0.9:65535/" << true << "";
-    QTest::newRow("port too high") << "rtmp://127.0.0.9:65536/live" << false << "ip port error";
     QTest::newRow("host name") << "rtmp://live.example.org/app" << true << "";
-    QTest::newRow("host name and port") << "rtmp://live.example.org:1935/app" << true << "";
+    QTest::newRow("port too high") << "rtmp://127.0.0.9:65536/live" << false << "ip port error";
     QTest::newRow("octet too high") << "rtmp://256.1.1.1/live" << false << "address error";
-    QTest::newRow("number before the dot") << "rtmp://12.example/live" << false << "address error";
     QTest::newRow("no scheme") << "http://127.0.0.9/live" << false << "address error";
-    QTest::newRow("no slash") << "rtmp://127.0.0.9:1935" << false << "address error";
-    QTest::newRow("empty") << "" << false << "address error";
 }
 
 void BatchWindowTest::streamAddress() {
