@@ -1,5 +1,7 @@
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "SessionFixture.h"
@@ -23,6 +25,28 @@ protected:
         camera.setFaults(f);
     }
     void echoKeepAlives() { camera.setFaults(sim::SimFaults{}); }
+    // Answers the keep-alives in the order they arrive, on any connection: '+' with the echo, '-' with
+    // another command byte; every one after the script with another command byte.
+    void scriptKeepAlives(const std::string& script) {
+        auto checks = std::make_shared<std::atomic<size_t>>(0);
+        camera.setHandler(
+            CmdKeepAlive, [script, checks](sim::SimLink& link, const sim::SimPacket& packet, const Bytes&) {
+                const size_t check = (*checks)++;
+                const bool echo = check < script.size() && script[check] == '+';
+                Bytes reply{0x81, uint8_t(echo ? CmdKeepAlive : CmdKeepAlive + 1), 10, 0, 0, 0, 0, 0, 0, 0};
+                sim::putU32(reply, 6, packet.session);
+                link.sendRaw(reply);
+            });
+    }
+    // The keep-alives the camera received before the given login challenge (1 for the first).
+    int keepAlivesBeforeChallenge(int challenge) {
+        int keepAlives = 0;
+        for (const auto& p : camera.snapshot().received) {
+            if (p.command == CmdLoginChallenge && --challenge == 0) break;
+            keepAlives += p.command == CmdKeepAlive;
+        }
+        return keepAlives;
+    }
     // The seconds line ("%lf\n") that follows every wait of the keep-alive thread.
     static int periodsTraced() {
         int periods = 0;
@@ -113,6 +137,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, NetFailure,
                          ::testing::Values(NetFailureCase{"WrongEcho", &sim::SimFaults::wrongCommand},
                                            NetFailureCase{"CameraClosesTheConnection", &sim::SimFaults::close}),
                          [](const ::testing::TestParamInfo<NetFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct NetCountCase {
+    const char* name;
+    const char* script;  // the answers to the checks until the new login, as scriptKeepAlives takes them
+};
+
+void PrintTo(const NetCountCase& c, std::ostream* out) { *out << c.script; }
+
+class NetCount : public KeepAlive, public ::testing::WithParamInterface<NetCountCase> {};
+
+// An answer takes one failure off the count, never below 0: the session connects and logs in again
+// right after the check that brings the count past 3, the script's last.
+TEST_P(NetCount, AnswerTakesOneFailureOff) {
+    const std::string script = GetParam().script;
+    scriptKeepAlives(script);
+    connectAndLogin();
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().logins >= 2; }, 10000)) << "no new login";
+    EXPECT_EQ(keepAlivesBeforeChallenge(2), int(script.size()));
+    EXPECT_GE(camera.snapshot().connectionsAccepted, 2) << "on a new connection";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetCount,
+                         ::testing::Values(NetCountCase{"ThreeFailedOneAnsweredTwoFailed", "---+--"},
+                                           NetCountCase{"AnsweredTwiceThenFourFailed", "++----"},
+                                           NetCountCase{"AnsweredAfterEachTwoFailed", "--+--+--"}),
+                         [](const ::testing::TestParamInfo<NetCountCase>& info) {
                              return std::string(info.param.name);
                          });
 

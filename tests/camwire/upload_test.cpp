@@ -156,11 +156,15 @@ TEST_F(Upload, PathWithoutSeparatorIsTheWholeName) {
 
 struct AnswerCase {
     const char* name;
+    size_t size;  // of the file: three chunks, or one that is first and last at once
     Answer first;
-    Answer last;
+    Answer last;  // also to the only chunk
     int result;
-    int chunks;  // chunks the camera receives of three
+    int chunks;  // chunks the camera receives
 };
+
+constexpr size_t kThreeChunks = 2 * kCapacity + 5;
+constexpr size_t kOneChunk = kCapacity;
 
 class Answers : public Upload, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -169,7 +173,7 @@ TEST_P(Answers, FirstAndLastChunkAnswers) {
     shorten(&camwire::Timeouts::lastChunkAckMs, 300);  // long enough for any answer of the simulator
     receiver.setFirstAnswer(c.first);
     receiver.setLastAnswer(c.last);
-    SimFirmwareFile file(2 * kCapacity + 5);
+    SimFirmwareFile file(c.size);
     connectAndLogin();
     session.m_updateAckTimeout = 300;
     EXPECT_EQ(upload(file), c.result);
@@ -178,15 +182,24 @@ TEST_P(Answers, FirstAndLastChunkAnswers) {
     EXPECT_TRUE(session.m_bLoggedIn);
     EXPECT_FALSE(session.m_bUpdating);
     EXPECT_EQ(receiver.snapshot().errors, std::vector<std::string>());
+    if (c.last == Answer::Close) return;  // the camera hung up: nothing more is answered
+    // Every answer was read by the upload: the next exchange gets its own.
+    char data[112];
+    EXPECT_EQ(session.SendAndRecvProtocolPacket(CmdGetDeviceInfo, nullptr, 0, data, 112), 127);
+    EXPECT_TRUE(Bytes(data, data + 112) == camera.snapshot().deviceInfo) << "the answer of another exchange";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Answers,
-                         ::testing::Values(AnswerCase{"Accepted", Answer::Accept, Answer::Accept, 0, 3},
-                                           AnswerCase{"FirstRefused", Answer::Refuse, Answer::Accept, -1, 1},
-                                           AnswerCase{"LastRefused", Answer::Accept, Answer::Refuse, -1, 3},
-                                           AnswerCase{"NoAnswers", Answer::Silent, Answer::Silent, 0, 3},
-                                           AnswerCase{"LastClosesTheConnection", Answer::Accept, Answer::Close, 0, 3}),
-                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Answers,
+    ::testing::Values(AnswerCase{"Accepted", kThreeChunks, Answer::Accept, Answer::Accept, 0, 3},
+                      AnswerCase{"FirstRefused", kThreeChunks, Answer::Refuse, Answer::Accept, -1, 1},
+                      AnswerCase{"LastRefused", kThreeChunks, Answer::Accept, Answer::Refuse, -1, 3},
+                      AnswerCase{"NoAnswers", kThreeChunks, Answer::Silent, Answer::Silent, 0, 3},
+                      AnswerCase{"LastClosesTheConnection", kThreeChunks, Answer::Accept, Answer::Close, 0, 3},
+                      AnswerCase{"OnlyAccepted", kOneChunk, Answer::Accept, Answer::Accept, 0, 1},
+                      AnswerCase{"OnlyRefused", kOneChunk, Answer::Accept, Answer::Refuse, -1, 1},
+                      AnswerCase{"OnlyUnanswered", kOneChunk, Answer::Accept, Answer::Silent, 0, 1}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Upload, AnswerWithAnotherCommandByteFails) {
     sim::SimFaults faults;

@@ -106,7 +106,7 @@ void SimCamera::acceptWebLink(int fd) {
 void SimCamera::linkClosed(uint64_t linkId) {
     std::lock_guard<std::mutex> guard(m_mutex);
     auto it = m_connections.find(linkId);
-    if (it != m_connections.end()) it->second.closed = Clock::now();
+    if (it != m_connections.end() && it->second.closed == Clock::time_point::max()) it->second.closed = Clock::now();
 }
 
 void SimCamera::setHandler(uint8_t command, Handler handler) {

@@ -92,7 +92,7 @@ public:
     bool sleepUnlessStopped(int ms) { return m_listener.sleepUnlessStopped(ms); }
     bool stopping() const { return m_listener.stopping(); }
     void serve(SimLink& link, const SimPacket& packet, const Bytes& whole);
-    // Called by a link when its connection has ended.
+    // Called by a link when its connection ends, before the client can see that; the first call counts.
     void linkClosed(uint64_t linkId);
 
 private:

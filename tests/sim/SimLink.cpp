@@ -27,7 +27,10 @@ SimLink::~SimLink() {
     ::close(m_fd);
 }
 
-void SimLink::hangUp() { ::shutdown(m_fd, SHUT_RDWR); }
+void SimLink::hangUp() {
+    m_camera.linkClosed(id);  // on record before the client can see the close
+    ::shutdown(m_fd, SHUT_RDWR);
+}
 
 bool SimLink::sendRaw(const Bytes& bytes) {
     size_t done = 0;

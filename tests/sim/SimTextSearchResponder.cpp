@@ -80,13 +80,16 @@ void SimTextSearchResponder::onDatagram(const Bytes& data, const sockaddr_in& fr
 
 void SimTextSearchResponder::send(const Bytes& answer, const sockaddr_in& to, const TextSearchOptions& o) {
     for (int i = 0; i < (o.twice ? 2 : 1); ++i) {
+        {
+            // Counted before it goes out, so that a client that has it finds it counted.
+            std::lock_guard<std::mutex> guard(m_mutex);
+            ++m_answers;
+        }
         if (o.toGroup) {
             sendWithin(answer, groupEndpoint(), o.delayMs, 0);
         } else {
             sendWithin(answer, to, o.delayMs, o.randomDelayMs);
         }
-        std::lock_guard<std::mutex> guard(m_mutex);
-        ++m_answers;
     }
 }
 
