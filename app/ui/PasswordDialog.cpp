@@ -35,21 +35,26 @@ bool PasswordDialog::obtain(Settings& settings, Settings::Secret which, QWidget*
 
 void PasswordDialog::accept() {
     const QString value = m_ui.password->text();
+    const bool remember = !m_ui.remember->isHidden() && m_ui.remember->isChecked();
     QString reason;
     bool kept;
-    if (!m_ui.remember->isHidden() && m_ui.remember->isChecked()) {
+    if (remember) {
         const InputBlock block(this);
         kept = m_settings.rememberPassword(m_which, value, &reason);
     } else {
         kept = m_settings.setPassword(m_which, value, &reason);
     }
-    // A keyring that refuses still leaves the password kept for this run.
-    QString known;
-    if (!kept && !m_settings.password(m_which, &known)) {
-        showReason(reason);
+    if (kept) {
+        QDialog::accept();
         return;
     }
-    QDialog::accept();
+    // A keyring that refuses the write leaves the password kept for this run. The dialog stays open to
+    // show why it was not stored: a reason in a dialog that closes at once is never read. OK then goes on
+    // without the keyring.
+    QString known;
+    if (remember && Settings::checkPassword(m_which, value).isEmpty() && m_settings.password(m_which, &known))
+        m_ui.remember->setChecked(false);
+    showReason(reason);
 }
 
 void PasswordDialog::showReason(const QString& reason) {

@@ -4,24 +4,15 @@
 #include <QObject>
 #include <QStringList>
 
-#include "LineCollector.h"
+#include "CategoryLog.h"
 #include "jobs/DeviceJob.h"
 
+// Every message of every category; warnings and worse also reach the test's output.
 // Install it in initTestCase: QTest sets its own message handler when it starts.
-class JobLog : public LineCollector<JobLog, QString> {
+class JobLog : public CategoryLog<JobLog> {
 public:
-    JobLog() {
-        clear();
-        m_previous = qInstallMessageHandler(&JobLog::handler);
-    }
-    ~JobLog() { qInstallMessageHandler(m_previous); }
-    JobLog(const JobLog&) = delete;
-    JobLog& operator=(const JobLog&) = delete;
+    static constexpr const char* category = nullptr;
 
-    static QStringList lines() {
-        const std::vector<QString> all = LineCollector::lines();
-        return QStringList(all.begin(), all.end());
-    }
     static QString resultLine(int index, int state) { return QStringLiteral("result %1 %2").arg(index).arg(state); }
 
     static QString refusedLine() { return QStringLiteral("login refused"); }
@@ -51,9 +42,4 @@ public:
         const int closing = all.indexOf(QStringLiteral("index:%1  update state:%2").arg(index).arg(state));
         return results == 1 && at >= 0 && closing > at && all.lastIndexOf(resultLine(index, state)) == at;
     }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { note(message); }
-
-    QtMessageHandler m_previous;
 };

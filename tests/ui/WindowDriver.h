@@ -50,6 +50,8 @@ public:
     Scoutline& window() { return *m_window; }
     bool exposed() { return QTest::qWaitForWindowExposed(m_window.get()); }
     DialogAnswerer& answerer() { return *m_answerer; }
+    // For cleanup: every dialog the last answerer was told to expect has opened.
+    bool allExpectedOpened() const { return m_answerer->pending() == 0; }
     // A new answerer in place of the last, with no boxes seen and no handler queued.
     DialogAnswerer& newAnswerer() {
         m_answerer = std::make_unique<DialogAnswerer>(1);

@@ -75,9 +75,11 @@ void BackupWindowTest::init() {
 
 void BackupWindowTest::cleanup() {
     for (const auto& backup : backups) backup->release();
+    const bool allOpened = driver->allExpectedOpened();
     driver.reset();  // waits for a backup still running
     backups.clear();
     cameras.clear();
+    QVERIFY2(allOpened, "a dialog the case expected never opened");
 }
 
 sim::SimFirmwareBackup& BackupWindowTest::addCamera(const QByteArray& image) {

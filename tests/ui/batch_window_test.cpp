@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -54,7 +55,8 @@ QString resultBoxForm(const char* title, QMessageBox::Icon icon) {
     return QStringLiteral("%1|%2|%3|ok|%4|none").arg(title).arg(icon).arg(QMessageBox::Ok).arg(Qt::ApplicationModal);
 }
 
-// Holds the camera's answer to the last chunk until the test releases it.
+// Holds the camera's answer to the last chunk until the test releases it, at most kBatchMs: a test
+// that never releases it then fails on its own checks instead of leaving the camera waiting.
 struct HeldAnswer {
     std::promise<void> promise;
     std::shared_future<void> released = promise.get_future().share();
@@ -63,7 +65,7 @@ struct HeldAnswer {
 
     void hold() {
         held = true;
-        released.wait();
+        released.wait_for(std::chrono::milliseconds(kBatchMs));
     }
     void release() {
         std::call_once(once, [this] { promise.set_value(); });
@@ -136,10 +138,12 @@ void BatchWindowTest::init() {
 void BatchWindowTest::cleanup() {
     // No job may outlive the window: a batch ends with the content enabled again.
     QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    const bool allOpened = driver->allExpectedOpened();
     driver.reset();
     uploads.clear();
     cameras.clear();
     qputenv("SCOUTLINE_DEVICE_PASSWORD", testAccount().password.toLocal8Bit());
+    QVERIFY2(allOpened, "a dialog the case expected never opened");
 }
 
 sim::SimCamera& BatchWindowTest::addCamera(const std::string& password) {

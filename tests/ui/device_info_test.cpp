@@ -119,6 +119,7 @@ private:
     QString info() const;
 
     std::unique_ptr<sim::SimCamera> m_camera;
+    std::unique_ptr<DialogAnswerer> m_answerer;  // no box or dialog is left waiting, also one a fault opens
     std::unique_ptr<DeviceInfo> m_dialog;
     NetworkRecord m_record;
 };
@@ -133,11 +134,15 @@ void DeviceInfoTest::init() {
     m_camera->setNetworkRecord(m_record.bytes());
     m_camera->setDeviceInfo("Gate", "SN-0001", "V2.3.4");
     QVERIFY(m_camera->start());
+    m_answerer = std::make_unique<DialogAnswerer>();
 }
 
 void DeviceInfoTest::cleanup() {
+    const bool allOpened = m_answerer->pending() == 0;
     m_dialog.reset();
     m_camera.reset();
+    m_answerer.reset();
+    QVERIFY2(allOpened, "a dialog the case expected never opened");
 }
 
 bool DeviceInfoTest::open() {
@@ -512,7 +517,7 @@ void DeviceInfoTest::exportToFile() {
     QVERIFY(open());
     QTemporaryDir folder;
     const QString path = folder.filePath("camera.txt");
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = *m_answerer;
     QString title, filters;
     answerer.expect([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
@@ -531,25 +536,26 @@ void DeviceInfoTest::exportToFile() {
     QCOMPARE(commands(), QList<int>{CmdExportParams});
 }
 
+// The export runs inside the click: every dialog and box it opens has been answered when the click returns.
 void DeviceInfoTest::exportCancelled() {
     m_camera->setParamText("a=1\n");
     QVERIFY(open());
-    DialogAnswerer answerer;
-    answerer.expect(DialogAnswerer::cancel());
+    m_answerer->expect(DialogAnswerer::cancel());
     click("parameter_export");
-    QCOMPARE(answerer.answered(), 1);
-    QTest::qWait(100);
-    QCOMPARE(answerer.boxes(), QStringList());
+    QCOMPARE(m_answerer->seen(), QStringList{"QFileDialog"});
+    QCOMPARE(m_answerer->boxes(), QStringList());
 }
 
 void DeviceInfoTest::exportNotSaved_data() {
-    QTest::addColumn<int>("camera");         // 0 refuses, 1 closes the connection, 2 answers
+    // 0 refuses, 1 closes the connection, 2 answers, 3 answers with another command byte
+    QTest::addColumn<int>("camera");
     QTest::addColumn<QString>("path");       // chosen in the file dialog; empty: no file dialog opens
     QTest::addColumn<QStringList>("boxes");  // the last message boxes shown
     QTest::addColumn<int>("answers");        // modal dialogs seen in all
     const QStringList saveError{"Error|Save error"};
     QTest::newRow("refused") << 0 << "" << saveError << 1;
     QTest::newRow("connection lost") << 1 << "" << QStringList() << 0;
+    QTest::newRow("reply of another command") << 3 << "" << QStringList() << 0;  // the exchange returns 0
     QTest::newRow("folder missing") << 2 << "missing/camera.txt" << saveError << 2;
     QTest::newRow("device full") << 2 << "/dev/full" << saveError << 3;  // with the question to replace it
 }
@@ -563,16 +569,17 @@ void DeviceInfoTest::exportNotSaved() {
     if (path == "/dev/full" && !QFile::exists(path)) QSKIP("no /dev/full here");
     m_camera->setParamText("a=1\n");
     if (camera == 0) m_camera->setStatus(CmdExportParams, 0);
-    if (camera == 1) {
+    if (camera == 1 || camera == 3) {
         sim::SimFaults faults;
         faults.command = CmdExportParams;
-        faults.close = true;
+        faults.close = camera == 1;
+        faults.wrongCommand = camera == 3;
         m_camera->setFaults(faults);
     }
     QVERIFY(open());
     QTemporaryDir folder;
     const QString chosen = path.startsWith('/') ? path : folder.filePath(path);
-    DialogAnswerer answerer;
+    DialogAnswerer& answerer = *m_answerer;
     bool fileDialog = false;
     if (!path.isEmpty()) {
         answerer.expect(later([&](QWidget* widget) {
@@ -584,9 +591,8 @@ void DeviceInfoTest::exportNotSaved() {
             answerer.expect([](QWidget* box) { DialogAnswerer::clickButton(box, QMessageBox::Yes); });
     }
     click("parameter_export");
-    QTRY_COMPARE(answerer.boxes().mid(answerer.boxes().size() - boxes.size()), boxes);
+    QCOMPARE(answerer.boxes().mid(answerer.boxes().size() - boxes.size()), boxes);
     QCOMPARE(fileDialog, !path.isEmpty());
-    QTest::qWait(100);
     QCOMPARE(answerer.answered(), answers);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }

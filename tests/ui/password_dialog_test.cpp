@@ -13,6 +13,7 @@
 
 #include "DialogAnswerer.h"
 #include "MemoryKeyring.h"
+#include "PasswordPrompt.h"
 #include "core/Settings.h"
 #include "ui/PasswordDialog.h"
 #include "ui/Scoutline.h"
@@ -166,26 +167,42 @@ void PasswordDialogTest::tooLongPasswordIsRefusedInTheDialog() {
 
 void PasswordDialogTest::rememberIsOfferedOnlyWithAKeyring_data() {
     QTest::addColumn<bool>("keyringUp");
-    QTest::newRow("keyring") << true;
-    QTest::newRow("no keyring") << false;
+    QTest::addColumn<QString>("refusal");  // the keyring's reason for refusing the write; empty: it stores
+    QTest::newRow("keyring") << true << QString();
+    QTest::newRow("no keyring") << false << QString();
+    QTest::newRow("keyring refusing the write") << true << QStringLiteral("The secret store is locked.");
 }
 
+// "Remember" ticked where offered. A keyring that refuses the write leaves the password known for the
+// run; the dialog stays open with the keyring's reason, and the next OK goes on.
 void PasswordDialogTest::rememberIsOfferedOnlyWithAKeyring() {
     QFETCH(bool, keyringUp);
+    QFETCH(QString, refusal);
     MemoryKeyring keyring;
     keyring.up = keyringUp;
+    keyring.writeRefusal = refusal;
     Settings& store = settings(&keyring);
-    bool offered = false;
-    m_answerer->expect([&offered](QWidget* dialog) {
-        auto* remember = dialog->findChild<QCheckBox*>("remember");
-        offered = remember->isVisible();
-        if (offered) QTest::mouseClick(remember, Qt::LeftButton, {}, QPoint(5, remember->height() / 2));
-        DialogAnswerer::typeAndEnter(QStringLiteral("kept99"))(dialog);
-    });
+    PasswordPrompt prompt;
+    QString knownWhileOpen;
+    m_answerer->expect(PasswordPrompt::answerAndConfirm(
+        &prompt, QStringLiteral("kept99"), true, [&] { store.password(Settings::DevicePassword, &knownWhileOpen); }));
     QString password;
     QVERIFY(PasswordDialog::obtain(store, Settings::DevicePassword, nullptr, &password));
-    QCOMPARE(offered, keyringUp);
-    QCOMPARE(keyring.stored.value(QStringLiteral("device/password")), keyringUp ? QStringLiteral("kept99") : QString());
+    QCOMPARE(password, QStringLiteral("kept99"));
+    QCOMPARE(prompt.rememberOffered, keyringUp);
+    QCOMPARE(keyring.writes, keyringUp ? 1 : 0);
+    const bool refused = !refusal.isEmpty();
+    QCOMPARE(prompt.stayedOpen, refused);
+    QCOMPARE(prompt.reasonShown, refusal);
+    QVERIFY(!prompt.rememberTicked);
+    QCOMPARE(knownWhileOpen, refused ? QStringLiteral("kept99") : QString());
+    QCOMPARE(keyring.stored.value(QStringLiteral("device/password")),
+             keyringUp && !refused ? QStringLiteral("kept99") : QString());
+    // Known for the run: not asked again, not written again.
+    QVERIFY(PasswordDialog::obtain(store, Settings::DevicePassword, nullptr, &password));
+    QCOMPARE(password, QStringLiteral("kept99"));
+    QCOMPARE(m_answerer->answered(), 1);
+    QCOMPARE(keyring.writes, keyringUp ? 1 : 0);
 }
 
 void PasswordDialogTest::passwordNeverReachesTheSettingsFile() {

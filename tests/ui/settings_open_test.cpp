@@ -49,15 +49,30 @@ DialogAnswerer::Handler readAndClose(Seen* seen) {
     };
 }
 
+// Types the password when the prompt asks for it; anything else gets its default answer.
+DialogAnswerer::Handler typeIfAsked(const QString& password) {
+    return [password](QWidget* widget) {
+        if (qstrcmp(widget->metaObject()->className(), "PasswordDialog") == 0) {
+            DialogAnswerer::typeAndEnter(password)(widget);
+        } else {
+            DialogAnswerer::answerAsDefault(widget);
+        }
+    };
+}
+
 }  // namespace
 
-// The functions run in this order: the first finds no password yet, the second gives it.
+// One window and its search serve the cases in turn. Each case starts with no password known for the
+// run, the last one refused by a camera, and no keyring; a case that leaves the window in a state no
+// click can undo (a keyring entry read or refused) has it closed, and the next case opens another.
 class SettingsOpenTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
+    void cleanup();
     void cancelledPasswordOpensNothing();
     void opensWithTheCameraValues();
     void brokenLoginKeepsThePassword_data();
@@ -65,15 +80,20 @@ private slots:
     void eachOpeningIsANewSession();
     void refusedLoginShowsError();
     void refusedPasswordIsAskedForAgain();
+    void keyringRefusingTheWriteKeepsThePasswordForTheRun();
     void secondClickDuringTheLookupDoesNothing();
     void refusedKeyringPasswordIsNotReadAgain();
     void noPasswordWasWrittenOrLogged();
 
 private:
+    // A new window, searched: both cameras listed.
+    void openWindow();
     // Presses the gear button of the row that lists the address.
     void clickGear(const std::string& address);
-    // A gear click on the refusing camera: the password of the run is dropped.
-    void refuseThePassword();
+    // A gear click on the refusing camera, typing a password when asked: none is known afterwards.
+    void forgetThePassword();
+    // A gear click on the accepting camera, typing its password: the password of the run is known.
+    void knowThePassword();
 
     QTemporaryDir m_config;
     std::unique_ptr<JobLog> m_log;
@@ -82,6 +102,7 @@ private:
     std::unique_ptr<sim::SimSearchCamera> m_accepting;
     std::unique_ptr<sim::SimSearchCamera> m_refusing;
     std::unique_ptr<WindowDriver> m_driver;
+    bool m_windowSpent = false;  // closed in cleanup
 };
 
 void SettingsOpenTest::initTestCase() {
@@ -95,7 +116,6 @@ void SettingsOpenTest::initTestCase() {
 
     m_accepting.reset(new sim::SimSearchCamera(sim::cameraAddress(0), "Gate", "IPC"));
     m_refusing.reset(new sim::SimSearchCamera(sim::cameraAddress(1), "Yard", "IPC"));
-    m_accepting->camera.setAccount("admin", "pw1234");
     m_refusing->camera.setRefuseLogin(true);
     sim::Bytes record(47);
     const uint8_t values[] = {127, 0, 0, 2, 255, 255, 255, 0, 127, 0, 0, 1, 8, 8, 4, 4};
@@ -105,12 +125,6 @@ void SettingsOpenTest::initTestCase() {
     m_accepting->camera.setNetworkRecord(record);
     QVERIFY(m_accepting->start());
     QVERIFY(m_refusing->start());
-
-    m_driver.reset(new WindowDriver);
-    m_driver->window().setKeyring(&m_keyring);
-    QVERIFY(m_driver->exposed());
-    QVERIFY(m_driver->search());
-    QCOMPARE(m_driver->model()->rowCount(), 2);
 }
 
 void SettingsOpenTest::cleanupTestCase() {
@@ -121,31 +135,64 @@ void SettingsOpenTest::cleanupTestCase() {
     m_log.reset();
 }
 
+void SettingsOpenTest::init() {
+    m_accepting->camera.setAccount("admin", "pw1234");
+    m_accepting->camera.setFaults(sim::SimFaults());
+    m_keyring = MemoryKeyring();
+    m_keyring.up = false;
+    if (!m_driver) openWindow();
+    if (QTest::currentTestFailed()) return;
+    forgetThePassword();
+}
+
+void SettingsOpenTest::cleanup() {
+    const bool allOpened = !m_driver || m_driver->answerer().pending() == 0;
+    m_keyring.duringRead = nullptr;
+    // After a failure the window's state is unknown: the next case gets a new one.
+    if (m_windowSpent || !allOpened || QTest::currentTestFailed()) m_driver.reset();
+    m_windowSpent = false;
+    QVERIFY2(allOpened, "a dialog the case expected never opened");
+}
+
+void SettingsOpenTest::openWindow() {
+    m_driver.reset(new WindowDriver);
+    m_driver->window().setKeyring(&m_keyring);
+    QVERIFY(m_driver->exposed());
+    QVERIFY2(m_driver->search(), "the search did not end");
+    QCOMPARE(m_driver->model()->rowCount(), 2);
+}
+
 void SettingsOpenTest::clickGear(const std::string& address) {
     const int row = m_driver->rowOf(QString::fromStdString(address));
     QVERIFY2(row >= 0, "no row lists the camera");
     m_driver->clickGear(row);
 }
 
-void SettingsOpenTest::refuseThePassword() {
+void SettingsOpenTest::forgetThePassword() {
     DialogAnswerer& answerer = m_driver->newAnswerer();
+    answerer.expect(typeIfAsked("pw1234"));
     clickGear(m_refusing->camera.address());
+    QVERIFY2(answerer.answered() > 0, "the gear click opened nothing");
     QCOMPARE(answerer.boxes(), kConnectFailedBox);
-    QCOMPARE(answerer.answered(), 1);
+    QTRY_COMPARE(m_refusing->camera.snapshot().openLinks, 0);
+}
+
+void SettingsOpenTest::knowThePassword() {
+    DialogAnswerer& answerer = m_driver->newAnswerer();
+    answerer.expect(typeIfAsked("pw1234"));
+    clickGear(m_accepting->camera.address());
+    QVERIFY2(answerer.answered() > 0, "the gear click opened nothing");
+    QCOMPARE(answerer.seen().value(answerer.answered() - 1), QString("DeviceInfo"));
+    QTRY_COMPARE(m_accepting->camera.snapshot().openLinks, 0);
 }
 
 void SettingsOpenTest::cancelledPasswordOpensNothing() {
     const int connections = m_accepting->camera.snapshot().connectionsAccepted;
     DialogAnswerer& answerer = m_driver->newAnswerer();
-    QString asked;
-    answerer.expect([&asked](QWidget* widget) {
-        asked = widget->metaObject()->className();
-        DialogAnswerer::cancel()(widget);
-    });
+    answerer.expect(DialogAnswerer::cancel());
     clickGear(m_accepting->camera.address());
-    QCOMPARE(asked, QString("PasswordDialog"));
-    QTest::qWait(100);
-    QCOMPARE(answerer.answered(), 1);
+    // The click returns when its flow has ended: a dialog or box it opened has been answered by now.
+    QCOMPARE(answerer.seen(), QStringList{"PasswordDialog"});
     QCOMPARE(m_accepting->camera.snapshot().connectionsAccepted, connections);
 }
 
@@ -177,6 +224,7 @@ void SettingsOpenTest::brokenLoginKeepsThePassword_data() {
 void SettingsOpenTest::brokenLoginKeepsThePassword() {
     QFETCH(int, command);
     QFETCH(bool, close);
+    knowThePassword();
     sim::SimCamera& camera = m_accepting->camera;
     sim::SimFaults faults;
     faults.command = command;
@@ -200,6 +248,7 @@ void SettingsOpenTest::brokenLoginKeepsThePassword() {
 }
 
 void SettingsOpenTest::eachOpeningIsANewSession() {
+    knowThePassword();
     sim::SimCamera& camera = m_accepting->camera;
     const auto before = camera.snapshot();
     const int connections = before.connectionsAccepted;
@@ -220,6 +269,7 @@ void SettingsOpenTest::eachOpeningIsANewSession() {
 }
 
 void SettingsOpenTest::refusedLoginShowsError() {
+    knowThePassword();
     sim::SimCamera& camera = m_refusing->camera;
     const int connections = camera.snapshot().connectionsAccepted;
     DialogAnswerer& answerer = m_driver->newAnswerer();
@@ -231,7 +281,8 @@ void SettingsOpenTest::refusedLoginShowsError() {
     QCOMPARE(camera.snapshot().countReceived(CmdGetNetworkParams), 0);
 }
 
-// Typed with keys: a wrong password, its box, the gear again, the right one. Runs after a refusal.
+// Typed with keys: a wrong password, its box, the gear again, the right one. The case starts after a
+// refusal, so the first prompt says so too.
 void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
     sim::SimCamera& camera = m_accepting->camera;
     const int connections = camera.snapshot().connectionsAccepted;
@@ -264,10 +315,42 @@ void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
     QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
+// Typed with keys, "remember" ticked: the keyring refuses the write. The password still serves the run,
+// the dialog shows the keyring's reason, and OK goes on.
+void SettingsOpenTest::keyringRefusingTheWriteKeepsThePasswordForTheRun() {
+    const QString refusal = QStringLiteral("The secret store is locked.");
+    m_keyring.up = true;
+    m_keyring.writeRefusal = refusal;
+    sim::SimCamera& camera = m_accepting->camera;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
+    PasswordPrompt prompt;
+    Seen seen;
+    answerer.expect(PasswordPrompt::answerAndConfirm(&prompt, "pw1234", true));
+    answerer.expect(readAndClose(&seen));
+    clickGear(camera.address());
+    QCOMPARE(prompt.className, QString("PasswordDialog"));
+    QVERIFY(prompt.stayedOpen);
+    QCOMPARE(prompt.reasonShown, refusal);
+    QVERIFY(!prompt.rememberTicked);  // OK now keeps it for the run only
+    QCOMPARE(seen.className, QString("DeviceInfo"));
+    QCOMPARE(m_keyring.writes, 1);
+    QVERIFY(m_keyring.stored.isEmpty());
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);
+
+    answerer.expect(readAndClose(&seen));
+    seen = Seen();
+    clickGear(camera.address());
+    QCOMPARE(seen.className, QString("DeviceInfo"));
+    QCOMPARE(answerer.seen(), QStringList({"PasswordDialog", "DeviceInfo", "DeviceInfo"}));  // not asked again
+    QCOMPARE(m_keyring.writes, 1);
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);
+}
+
 // The keyring is read in a nested event loop; clicks taken there start nothing.
 void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
-    refuseThePassword();
+    m_windowSpent = true;  // the password of the run comes from the keyring
     sim::SimCamera& camera = m_accepting->camera;
+    m_keyring.up = true;
     m_keyring.stored.insert("device/password", "pw1234");
     const int reads = m_keyring.reads;
     const int connections = camera.snapshot().connectionsAccepted;
@@ -295,7 +378,6 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
     Seen seen;
     answerer.expect(readAndClose(&seen));
     clickGear(camera.address());
-    m_keyring.duringRead = nullptr;
     QVERIFY(!first);
     QVERIFY(searchIdle);
     QVERIFY(!modal);
@@ -308,29 +390,47 @@ void SettingsOpenTest::secondClickDuringTheLookupDoesNothing() {
     QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
-// Runs after the keyring gave the password: the camera's account changes, the keyring's is refused.
+// The keyring gives a password the camera refuses; the one typed then is stored in its place.
 void SettingsOpenTest::refusedKeyringPasswordIsNotReadAgain() {
+    m_windowSpent = true;  // the keyring is not read again in this window's run
     sim::SimCamera& camera = m_accepting->camera;
     camera.setAccount("admin", "pw5678");
-    const int reads = m_keyring.reads;
+    m_keyring.up = true;
+    m_keyring.stored.insert("device/password", "pw1234");
     DialogAnswerer& answerer = m_driver->newAnswerer();
     clickGear(camera.address());
     QCOMPARE(answerer.boxes(), kConnectFailedBox);
+    QCOMPARE(m_keyring.reads, 1);
+    const int reads = m_keyring.reads;
     PasswordPrompt prompt;
     Seen seen;
     answerer.expect(PasswordPrompt::answer(&prompt, "pw5678", {}, true));
     answerer.expect(readAndClose(&seen));
     clickGear(camera.address());
-    camera.setAccount("admin", "pw1234");
     QVERIFY(prompt.refusedShown);
     QCOMPARE(seen.className, QString("DeviceInfo"));
     QCOMPARE(m_keyring.reads, reads);  // asked, not read again
     QCOMPARE(m_keyring.stored.value("device/password"), QString("pw5678"));
-    QTRY_COMPARE(m_accepting->camera.snapshot().openLinks, 0);
+    QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
-// Last: the window is closed, so that its settings are written.
+// Passwords typed, refused and remembered, then the window is closed, so that its settings are
+// written. Run after the other cases, it also checks what they typed.
 void SettingsOpenTest::noPasswordWasWrittenOrLogged() {
+    m_keyring.up = true;
+    DialogAnswerer& answerer = m_driver->newAnswerer();
+    PasswordPrompt wrong, right;
+    Seen seen;
+    answerer.expect(PasswordPrompt::answer(&wrong, "wrong1"));
+    clickGear(m_accepting->camera.address());
+    QCOMPARE(answerer.boxes(), kConnectFailedBox);
+    answerer.expect(PasswordPrompt::answer(&right, "pw1234", {}, true));
+    answerer.expect(readAndClose(&seen));
+    clickGear(m_accepting->camera.address());
+    QCOMPARE(seen.className, QString("DeviceInfo"));
+    QCOMPARE(m_keyring.stored.value("device/password"), QString("pw1234"));
+    QTRY_COMPARE(m_accepting->camera.snapshot().openLinks, 0);
+
     m_driver.reset();
     QVERIFY(!JobLog::lines().filter("index:").isEmpty());
     QVERIFY(!TraceCapture::lines().empty());

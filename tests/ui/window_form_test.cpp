@@ -395,8 +395,15 @@ void WindowFormTest::minimiseButton() {
 }
 
 void WindowFormTest::closeButtonEndsTheEventLoop() {
+    constexpr int kNotEndedMs = 5000;
+    constexpr int kNotEnded = 1;
     QTimer::singleShot(0, this, [this] { QTest::mouseClick(m_driver->child("btn_close"), Qt::LeftButton); });
-    QCOMPARE(QCoreApplication::exec(), 0);
+    // A loop the button does not end is ended here, with its own code; the timer goes with the function.
+    QTimer notEnded;
+    notEnded.setSingleShot(true);
+    connect(&notEnded, &QTimer::timeout, [] { QCoreApplication::exit(kNotEnded); });
+    notEnded.start(kNotEndedMs);
+    QVERIFY2(QCoreApplication::exec() == 0, "the close button did not end the event loop");
 }
 
 void WindowFormTest::logoOpensTheConfiguredAddressOnly() {
