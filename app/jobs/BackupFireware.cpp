@@ -23,8 +23,9 @@ void BackupFireware::run() {
 void BackupFireware::runBackup(QString ip, QString path) {
     protocol->connectHost(ip, camwire::kDevicePort);  // a connection still being set up completes in the first wait
     QFile file(path);
-    // Unbuffered, so that a chunk that cannot be written shows at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Unbuffered, so that a chunk that cannot be written shows at once. An empty name is not tried: Qt
+    // would warn about it on top of the line below.
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qDebug() << "open file error";
         return;
     }

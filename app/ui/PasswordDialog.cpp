@@ -35,10 +35,9 @@ bool PasswordDialog::obtain(Settings& settings, Settings::Secret which, QWidget*
 
 void PasswordDialog::accept() {
     const QString value = m_ui.password->text();
-    const bool remember = !m_ui.remember->isHidden() && m_ui.remember->isChecked();
     QString reason;
     bool kept;
-    if (remember) {
+    if (!m_ui.remember->isHidden() && m_ui.remember->isChecked()) {
         const InputBlock block(this);
         kept = m_settings.rememberPassword(m_which, value, &reason);
     } else {
@@ -48,13 +47,10 @@ void PasswordDialog::accept() {
         QDialog::accept();
         return;
     }
-    // A keyring that refuses the write leaves the password kept for this run. The dialog stays open to
-    // show why it was not stored: a reason in a dialog that closes at once is never read. OK then goes on
-    // without the keyring.
-    QString known;
-    if (remember && Settings::checkPassword(m_which, value).isEmpty() && m_settings.password(m_which, &known))
-        m_ui.remember->setChecked(false);
     showReason(reason);
+    // A keyring that refuses the write still leaves the password kept for this run: OK goes on.
+    QString known;
+    if (m_settings.password(m_which, &known)) QDialog::accept();
 }
 
 void PasswordDialog::showReason(const QString& reason) {

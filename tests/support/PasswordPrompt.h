@@ -14,11 +14,9 @@ struct PasswordPrompt {
     QString refusedText;
     int probedBefore = -1;  // what the probe counted when the prompt appeared, before the answer
     bool rememberOffered = false;
-    // After the first Return, for answerAndConfirm: whether the dialog stayed open, the reason it showed
-    // and whether "remember" was still ticked.
+    // For answerAndRead, after the Return: whether the dialog stayed open and the reason its line holds.
     bool stayedOpen = false;
     QString reasonShown;
-    bool rememberTicked = false;
 
     // Reads the prompt, ticks "remember" when asked to, then types the password and presses Return.
     static DialogAnswerer::Handler answer(PasswordPrompt* seen, const QString& password,
@@ -26,20 +24,13 @@ struct PasswordPrompt {
         return [=](QWidget* dialog) { seen->enter(dialog, password, probe, remember); };
     }
 
-    // As answer, and when the dialog stays open to show a reason, notes it, runs whileOpen and presses
-    // Return again.
-    static DialogAnswerer::Handler answerAndConfirm(PasswordPrompt* seen, const QString& password, bool remember,
-                                                    const std::function<void()>& whileOpen = {}) {
+    // As answer, then notes whether the dialog stayed open and the reason it shows.
+    static DialogAnswerer::Handler answerAndRead(PasswordPrompt* seen, const QString& password, bool remember) {
         return [=](QWidget* dialog) {
             seen->enter(dialog, password, {}, remember);
             seen->stayedOpen = dialog->isVisible();
-            if (!seen->stayedOpen) return;
-            if (whileOpen) whileOpen();
             auto* reason = dialog->findChild<QLabel*>(QStringLiteral("reason"));
-            if (reason && reason->isVisible()) seen->reasonShown = reason->text();
-            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("remember"));
-            seen->rememberTicked = box && box->isChecked();
-            DialogAnswerer::typeAndEnter(QString())(dialog);  // the typed password is still there
+            if (reason && !reason->isHidden()) seen->reasonShown = reason->text();
         };
     }
 

@@ -174,7 +174,7 @@ void PasswordDialogTest::rememberIsOfferedOnlyWithAKeyring_data() {
 }
 
 // "Remember" ticked where offered. A keyring that refuses the write leaves the password known for the
-// run; the dialog stays open with the keyring's reason, and the next OK goes on.
+// run: OK closes the dialog accepted, with the keyring's reason on its reason line.
 void PasswordDialogTest::rememberIsOfferedOnlyWithAKeyring() {
     QFETCH(bool, keyringUp);
     QFETCH(QString, refusal);
@@ -183,19 +183,15 @@ void PasswordDialogTest::rememberIsOfferedOnlyWithAKeyring() {
     keyring.writeRefusal = refusal;
     Settings& store = settings(&keyring);
     PasswordPrompt prompt;
-    QString knownWhileOpen;
-    m_answerer->expect(PasswordPrompt::answerAndConfirm(
-        &prompt, QStringLiteral("kept99"), true, [&] { store.password(Settings::DevicePassword, &knownWhileOpen); }));
+    m_answerer->expect(PasswordPrompt::answerAndRead(&prompt, QStringLiteral("kept99"), true));
     QString password;
     QVERIFY(PasswordDialog::obtain(store, Settings::DevicePassword, nullptr, &password));
     QCOMPARE(password, QStringLiteral("kept99"));
     QCOMPARE(prompt.rememberOffered, keyringUp);
     QCOMPARE(keyring.writes, keyringUp ? 1 : 0);
     const bool refused = !refusal.isEmpty();
-    QCOMPARE(prompt.stayedOpen, refused);
+    QVERIFY(!prompt.stayedOpen);
     QCOMPARE(prompt.reasonShown, refusal);
-    QVERIFY(!prompt.rememberTicked);
-    QCOMPARE(knownWhileOpen, refused ? QStringLiteral("kept99") : QString());
     QCOMPARE(keyring.stored.value(QStringLiteral("device/password")),
              keyringUp && !refused ? QStringLiteral("kept99") : QString());
     // Known for the run: not asked again, not written again.

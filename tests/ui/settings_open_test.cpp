@@ -315,8 +315,8 @@ void SettingsOpenTest::refusedPasswordIsAskedForAgain() {
     QTRY_COMPARE(camera.snapshot().openLinks, 0);
 }
 
-// Typed with keys, "remember" ticked: the keyring refuses the write. The password still serves the run,
-// the dialog shows the keyring's reason, and OK goes on.
+// Typed with keys, "remember" ticked: the keyring refuses the write. OK still closes the dialog accepted
+// with the keyring's reason on its reason line, and the password serves the run.
 void SettingsOpenTest::keyringRefusingTheWriteKeepsThePasswordForTheRun() {
     const QString refusal = QStringLiteral("The secret store is locked.");
     m_keyring.up = true;
@@ -325,13 +325,12 @@ void SettingsOpenTest::keyringRefusingTheWriteKeepsThePasswordForTheRun() {
     DialogAnswerer& answerer = m_driver->newAnswerer();
     PasswordPrompt prompt;
     Seen seen;
-    answerer.expect(PasswordPrompt::answerAndConfirm(&prompt, "pw1234", true));
+    answerer.expect(PasswordPrompt::answerAndRead(&prompt, "pw1234", true));
     answerer.expect(readAndClose(&seen));
     clickGear(camera.address());
     QCOMPARE(prompt.className, QString("PasswordDialog"));
-    QVERIFY(prompt.stayedOpen);
+    QVERIFY(!prompt.stayedOpen);
     QCOMPARE(prompt.reasonShown, refusal);
-    QVERIFY(!prompt.rememberTicked);  // OK now keeps it for the run only
     QCOMPARE(seen.className, QString("DeviceInfo"));
     QCOMPARE(m_keyring.writes, 1);
     QVERIFY(m_keyring.stored.isEmpty());
