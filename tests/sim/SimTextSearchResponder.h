@@ -46,7 +46,7 @@ public:
     // What arrived and went out, taken at one moment.
     struct State {
         std::vector<TextSearchRequest> requests;
-        int answersSent = 0;
+        int answersSent = 0;  // sent, or waiting for their delay to go out
     };
 
     void setOptions(const TextSearchOptions& options);

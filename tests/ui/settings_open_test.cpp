@@ -90,6 +90,8 @@ private:
     void openWindow();
     // Presses the gear button of the row that lists the address.
     void clickGear(const std::string& address);
+    // A gear click on the camera, typing its password when asked; the answerer that saw it.
+    DialogAnswerer& clickGearTypingIfAsked(const sim::SimSearchCamera& camera);
     // A gear click on the refusing camera, typing a password when asked: none is known afterwards.
     void forgetThePassword();
     // A gear click on the accepting camera, typing its password: the password of the run is known.
@@ -146,7 +148,7 @@ void SettingsOpenTest::init() {
 }
 
 void SettingsOpenTest::cleanup() {
-    const bool allOpened = !m_driver || m_driver->answerer().pending() == 0;
+    const bool allOpened = !m_driver || m_driver->allExpectedOpened();
     m_keyring.duringRead = nullptr;
     // After a failure the window's state is unknown: the next case gets a new one.
     if (m_windowSpent || !allOpened || QTest::currentTestFailed()) m_driver.reset();
@@ -168,19 +170,22 @@ void SettingsOpenTest::clickGear(const std::string& address) {
     m_driver->clickGear(row);
 }
 
-void SettingsOpenTest::forgetThePassword() {
+DialogAnswerer& SettingsOpenTest::clickGearTypingIfAsked(const sim::SimSearchCamera& camera) {
     DialogAnswerer& answerer = m_driver->newAnswerer();
     answerer.expect(typeIfAsked("pw1234"));
-    clickGear(m_refusing->camera.address());
+    clickGear(camera.camera.address());
+    return answerer;
+}
+
+void SettingsOpenTest::forgetThePassword() {
+    const DialogAnswerer& answerer = clickGearTypingIfAsked(*m_refusing);
     QVERIFY2(answerer.answered() > 0, "the gear click opened nothing");
     QCOMPARE(answerer.boxes(), kConnectFailedBox);
     QTRY_COMPARE(m_refusing->camera.snapshot().openLinks, 0);
 }
 
 void SettingsOpenTest::knowThePassword() {
-    DialogAnswerer& answerer = m_driver->newAnswerer();
-    answerer.expect(typeIfAsked("pw1234"));
-    clickGear(m_accepting->camera.address());
+    const DialogAnswerer& answerer = clickGearTypingIfAsked(*m_accepting);
     QVERIFY2(answerer.answered() > 0, "the gear click opened nothing");
     QCOMPARE(answerer.seen().value(answerer.answered() - 1), QString("DeviceInfo"));
     QTRY_COMPARE(m_accepting->camera.snapshot().openLinks, 0);
