@@ -21,7 +21,7 @@ constexpr size_t kTwoChunks = 39936 + 100;
 constexpr int kRealStartPauseMs = 500;
 constexpr int kRealRebootWaitMs = 5000;
 
-enum Camera { Rebooting, NeverBack, StaysUp, Absent, WrongAccount, RefusesFirstChunk, NoFile };
+enum Camera { Rebooting, NeverBack, SilentRebooting, SilentNeverBack, StaysUp, Absent, WrongAccount, RefusesFirstChunk, NoFile };
 
 QString failLine(int i) { return QStringLiteral("index:%1 Fail ping count:%2 ").arg(kIndex).arg(i); }
 
@@ -49,6 +49,8 @@ void UpgradeTest::upgrade_data() {
     QTest::addColumn<bool>("realWaits");  // the job's own pauses instead of the shortened ones
     QTest::newRow("back after a reboot") << int(Rebooting) << int(FinishSuccess) << false;
     QTest::newRow("never back") << int(NeverBack) << int(FinishRebootFailed) << false;
+    QTest::newRow("silent for a few probes") << int(SilentRebooting) << int(FinishSuccess) << false;
+    QTest::newRow("silent, never back") << int(SilentNeverBack) << int(FinishRebootFailed) << false;
     QTest::newRow("still up at the first probe") << int(StaysUp) << int(FinishSuccess) << false;
     QTest::newRow("still up, real waits") << int(StaysUp) << int(FinishSuccess) << true;
     QTest::newRow("refused connection") << int(Absent) << int(FinishFailed) << false;
@@ -69,6 +71,12 @@ void UpgradeTest::upgrade() {
     // The camera is down for longer than the wait after the upload, so the first probes fail.
     if (camera == Rebooting) upload.setRebootAfterUpload(shortUpgradeTiming().rebootWaitMs + 500);
     if (camera == NeverBack) upload.setRebootAfterUpload(kNeverBackMs);
+    // A rebooting camera answers no connection attempt: every probe uses its whole connect wait.
+    const UpgradeTiming shortTiming = shortUpgradeTiming();
+    const int silentProbes = 3;
+    const int probeMs = shortTiming.probeWaitMs + shortTiming.probePauseMs;
+    if (camera == SilentRebooting) upload.setRebootAfterUpload(shortTiming.rebootWaitMs + silentProbes * probeMs, true);
+    if (camera == SilentNeverBack) upload.setRebootAfterUpload(kNeverBackMs, true);
     if (camera == RefusesFirstChunk) upload.setFirstAnswer(sim::SimUploadReceiver::Answer::Refuse);
     if (camera != Absent) QVERIFY(sim.start());
 
@@ -80,6 +88,7 @@ void UpgradeTest::upgrade() {
     JobLog::watch(job);
     const Clock::time_point started = Clock::now();
     QVERIFY(startAndWait(job, 60000));
+    const Ms took = std::chrono::duration_cast<Ms>(Clock::now() - started);
 
     QVERIFY(JobLog::reportedOnce(kIndex, state));
     QVERIFY(JobLog::refusedBefore(kIndex, state, camera == WrongAccount));
@@ -107,8 +116,17 @@ void UpgradeTest::upgrade() {
             QVERIFY(failed > 0 && failed < 30);
             QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
             break;
+        case SilentRebooting:
+            QVERIFY2(failed >= silentProbes - 1 && failed < 30, qPrintable(QString::number(failed)));
+            QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
+            break;
         case NeverBack:
             QCOMPARE(failed, 30);
+            break;
+        case SilentNeverBack:
+            QCOMPARE(failed, 30);
+            // Each probe waited its own connect wait, no other.
+            QVERIFY2(took >= Ms(shortTiming.rebootWaitMs + shortTiming.probes * probeMs), qPrintable(QString::number(took.count())));
             break;
         default:
             QCOMPARE(failed, 0);

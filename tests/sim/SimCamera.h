@@ -82,8 +82,11 @@ public:
     void setRecording(bool on);  // off for long runs: nothing is kept
     State snapshot() const;
 
-    // Drops every connection and stops listening for downMs, then listens again.
-    void reboot(int downMs) { m_listener.reboot(downMs); }
+    // Drops every connection and stops listening for downMs, then listens again; silent: the ports
+    // meanwhile drop connection attempts unanswered instead of refusing them.
+    void reboot(int downMs, bool silent = false) { m_listener.reboot(downMs, silent); }
+    // Every port takes no connection and answers no connection attempt until set back.
+    void setSilent(bool silent) { m_listener.setSilent(silent); }
     bool listening() const { return m_listener.listening(); }
     // Waits up to ms for the camera to listen again after a reboot.
     bool waitListening(int ms) const { return m_listener.waitListening(ms); }

@@ -9,10 +9,14 @@
 #include <thread>
 #include <vector>
 
+struct pollfd;
+
 namespace sim {
 
 // The TCP ports of one simulated camera on its loopback address, served by one thread: every
-// accepted connection goes to its port's handler. A reboot closes every port for a while.
+// accepted connection goes to its port's handler. A reboot closes every port for a while. A silent
+// port stays bound with a full accept queue that is never taken, so Linux drops every SYN to it:
+// a client's connect waits its whole time, as against a camera that is rebooting.
 class SimTcpListener {
 public:
     using Accept = std::function<void(int fd)>;  // takes over the connection
@@ -33,8 +37,12 @@ public:
     void stop();
     const std::string& address() const { return m_address; }
 
-    // Closes every port for downMs, runs the down hooks, then listens again.
-    void reboot(int downMs);
+    // Closes every port for downMs (silent: keeps them silent instead), runs the down hooks, then
+    // listens again.
+    void reboot(int downMs, bool silent = false);
+    // Makes every port silent or listening again; returns once the ports have changed (after a
+    // reboot in progress). Before start, the ports start that way.
+    void setSilent(bool silent);
     bool listening() const { return m_listening; }
     bool waitListening(int ms) const;
     // True when the sleep ended normally, false when the listener stops.
@@ -46,10 +54,15 @@ private:
         uint16_t number;
         Accept accept;
         int fd = -1;
+        int filler = -1;  // our own connection that fills the accept queue of a silent port
     };
     void run();
     bool openPorts();
     void closePorts();
+    void silencePorts();
+    void wakePorts();
+    void applySilence();
+    void pollPorts(std::vector<pollfd>& polled);
 
     const std::string m_address;
     std::vector<Port> m_ports;
@@ -58,6 +71,11 @@ private:
     std::atomic<bool> m_listening{false};
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_rebootMs{-1};
+    std::atomic<bool> m_rebootSilent{false};
+    std::atomic<bool> m_silent{false};  // the ports' state, changed on the listener's thread
+    std::mutex m_silenceMutex;
+    std::condition_variable m_silenceApplied;
+    bool m_silentWanted = false;  // under m_silenceMutex
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     std::thread m_thread;

@@ -23,6 +23,7 @@ struct SimUploadReceiver::Shared {
     Answer firstAnswer = Answer::Accept;
     Answer lastAnswer = Answer::Accept;
     int rebootMs = -1;
+    bool rebootSilent = false;
     bool keepData = true;
     std::function<void()> beforeLastAnswer;
 
@@ -106,18 +107,20 @@ SimUploadReceiver::SimUploadReceiver(SimCamera& camera) : m_shared(std::make_sha
     std::shared_ptr<Shared> shared = m_shared;
     camera.setHandler(kUpdateFirmware, [shared, &camera](SimLink& link, const SimPacket& packet, const Bytes& whole) {
         int rebootMs = -1;
+        bool rebootSilent = false;
         std::function<void()> hold;
         Answer answer;
         {
             std::lock_guard<std::mutex> guard(shared->mutex);
             answer = shared->take(whole, &rebootMs, &hold);
+            rebootSilent = shared->rebootSilent;
         }
         if (hold) hold();
         if (answer == Answer::Accept || answer == Answer::Refuse)
             link.reply(packet.command, makeReply(packet.command, 0, answer == Answer::Accept ? 1 : 0));
         else if (answer == Answer::Close)
             link.hangUp();
-        if (rebootMs >= 0) camera.reboot(rebootMs);
+        if (rebootMs >= 0) camera.reboot(rebootMs, rebootSilent);
     });
 }
 
@@ -138,9 +141,10 @@ void SimUploadReceiver::setLastAnswer(Answer answer) {
     m_shared->lastAnswer = answer;
 }
 
-void SimUploadReceiver::setRebootAfterUpload(int downMs) {
+void SimUploadReceiver::setRebootAfterUpload(int downMs, bool silent) {
     std::lock_guard<std::mutex> guard(m_shared->mutex);
     m_shared->rebootMs = downMs;
+    m_shared->rebootSilent = silent;
 }
 
 void SimUploadReceiver::setKeepData(bool keep) {

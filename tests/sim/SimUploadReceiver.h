@@ -66,8 +66,9 @@ public:
 
     void setFirstAnswer(Answer answer);  // to the first chunk of several
     void setLastAnswer(Answer answer);   // to the last or only chunk
-    // After the last chunk has been answered: the camera is down for downMs; -1 (default) for never.
-    void setRebootAfterUpload(int downMs);
+    // After the last chunk has been answered: the camera is down for downMs (silent: dropping
+    // connection attempts unanswered, as a real rebooting camera); -1 (default) for never.
+    void setRebootAfterUpload(int downMs, bool silent = false);
     // Called on the camera's link thread after the last chunk has arrived, before it is answered.
     void setBeforeLastAnswer(std::function<void()> hold);
     // Off for long runs: only the byte count of the file is kept, not its bytes.
