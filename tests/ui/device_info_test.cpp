@@ -529,7 +529,7 @@ void DeviceInfoTest::exportToFile() {
     click("parameter_export");
     QCOMPARE(title, QString("save parameter"));
     QCOMPARE(filters, QString("Parameter Files (*.txt)"));
-    QTRY_COMPARE(answerer.boxes(), QStringList{"Save|Save succes"});
+    QCOMPARE(answerer.boxes(), QStringList{"Save|Save succes"});  // shown inside the click
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), text);
