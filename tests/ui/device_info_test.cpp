@@ -466,10 +466,11 @@ void DeviceInfoTest::messageHidesWithItsTimer() {
     click("Setting");
     QVERIFY(!alert().isEmpty());
     for (QTimer* timer : m_dialog->findChildren<QTimer*>("hideAlertTimer")) timer->start(0);
-    QTRY_VERIFY(alert().isEmpty());
+    // Each timer fires once and goes: the message is hidden by then.
+    QTRY_COMPARE(m_dialog->findChildren<QTimer*>("hideAlertTimer").size(), 0);
+    QVERIFY(alert().isEmpty());
     QVERIFY(info().isEmpty());
     QVERIFY(widget<QPushButton>("Setting")->isEnabled());
-    QTRY_COMPARE(m_dialog->findChildren<QTimer*>("hideAlertTimer").size(), 0);
 }
 
 void DeviceInfoTest::resetAfterEditing() {
