@@ -197,6 +197,7 @@ QString BatchWindowTest::resultsShown(const QStringList& expected) {
     DialogAnswerer& answerer = driver->answerer();
     int endedPolls = 0;
     const auto done = [&] {
+        // No expected box is missing.
         return unexpectedBox(expected, answerer.boxes()).isEmpty() && driver->content()->isEnabled();
     };
     const auto wrong = [&]() -> QString {
