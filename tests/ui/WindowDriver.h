@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "DialogAnswerer.h"
@@ -37,6 +38,22 @@ inline void prepareWindowEnvironment(const QTemporaryDir& config) {
 }
 
 constexpr int kSearchWaitMs = 60000;  // generous: a search takes a little over 4 s
+
+// Waits until done() holds, at most ms. A message from wrong() ends the wait at once: what arrived is
+// not the result awaited. Returns "" when done() held, else what went wrong.
+inline QString awaitResult(const std::function<bool()>& done, const std::function<QString()>& wrong, int ms,
+                           const QString& awaited) {
+    QString failure;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            if (done()) return true;
+            failure = wrong();
+            return !failure.isEmpty();
+        },
+        ms);
+    if (ended) return failure;
+    return QStringLiteral("%1 did not come within %2 ms").arg(awaited).arg(ms);
+}
 
 class WindowDriver {
 public:

@@ -8,6 +8,7 @@
 
 #include "JobLog.h"
 #include "QtGuiNetworkMain.h"
+#include "RunningThreads.h"
 #include "SimCamera.h"
 #include "SimFirmwareBackup.h"
 #include "SimNetwork.h"
@@ -17,8 +18,29 @@ namespace {
 
 constexpr int kBackupMs = 30000;
 constexpr int kChunk = 1000;
-constexpr int kRetryMs = 20;
 const QString kRefused = QStringLiteral("backup still running, start refused");
+const QString kFileEnd = QStringLiteral("file end");
+// Every way a backup ends, one line each.
+const QStringList kEndLines{kFileEnd, "recve file error", "open file error", "write file error"};
+
+QStringList endLines() {
+    QStringList ends;
+    for (const QString& line : JobLog::lines())
+        if (kEndLines.contains(line)) ends << line;
+    return ends;
+}
+
+// Waits for the count-th end of a backup, which must be this line: "" then, else what ended it.
+QString backupEnds(const QString& expected, int count = 1) {
+    return awaitResult([&] { return endLines().size() >= count && endLines().at(count - 1) == expected; },
+                       [&] {
+                           const QStringList ends = endLines();
+                           return ends.size() >= count ? QStringLiteral("the backup ended with \"%1\"; expected \"%2\"")
+                                                             .arg(ends.at(count - 1), expected)
+                                                       : QString();
+                       },
+                       kBackupMs, expected);
+}
 
 QByteArray imageOf(int size, quint32 seed) {
     QByteArray image(size, '\0');
@@ -109,8 +131,9 @@ void BackupWindowTest::saveDialogProposesTheName() {
         if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) proposed = edit->text();
         dialog->reject();
     });
+    // Each dialog is answered inside its click.
     driver->click("backupButton");
-    QTRY_COMPARE(driver->answerer().answered(), 1);
+    QCOMPARE(driver->answerer().answered(), 1);
     QCOMPARE(caption, QString("save Fireware"));
     QCOMPARE(proposed, QString("hi_3519"));
     QCOMPARE(filters, QStringList{"Fireware Files (*.bin)"});
@@ -118,10 +141,10 @@ void BackupWindowTest::saveDialogProposesTheName() {
     // A cancelled dialog keeps the name chosen before.
     const QString path = files.filePath("kept.bin");
     driver->choose("backupButton", path);
-    QTRY_COMPARE(driver->text("backup_file_name"), path);
+    QCOMPARE(driver->text("backup_file_name"), path);
     driver->answerer().expect(DialogAnswerer::cancel());
     driver->click("backupButton");
-    QTRY_COMPARE(driver->answerer().answered(), 3);
+    QCOMPARE(driver->answerer().answered(), 3);
     QCOMPARE(driver->text("backup_file_name"), path);
 }
 
@@ -132,9 +155,10 @@ void BackupWindowTest::backupOfTheFirstRow() {
     showCameras();
     const QString path = files.filePath("first row.bin");
     driver->choose("backupButton", path);
-    QTRY_COMPARE(driver->text("backup_file_name"), path);
+    QCOMPARE(driver->text("backup_file_name"), path);
     driver->click("backup_action");
-    QTRY_COMPARE_WITH_TIMEOUT(JobLog::count("file end"), 1, kBackupMs);
+    const QString ended = backupEnds(kFileEnd);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
     QCOMPARE(readFile(path), first);
     QCOMPARE(firstCamera.requests(), 11);
     QCOMPARE(secondCamera.requests(), 0);
@@ -148,32 +172,34 @@ void BackupWindowTest::secondStartWhileOneRuns() {
     const QString first = files.filePath("first.bin");
     const QString second = files.filePath("second.bin");
     driver->choose("backupButton", first);
-    QTRY_COMPARE(driver->text("backup_file_name"), first);
+    QCOMPARE(driver->text("backup_file_name"), first);
     camera.hold();  // the first backup waits for its first chunk until the second start has been tried
     driver->click("backup_action");
-    QTRY_VERIFY(camera.requests() > 0);
+    const QString asked = awaitResult(
+        [&] { return camera.requests() > 0; },
+        [] { return endLines().isEmpty() ? QString() : "the backup ended with \"" + endLines().first() + "\""; },
+        kBackupMs, "the first request");
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
 
     driver->choose("backupButton", second);
-    QTRY_COMPARE(driver->text("backup_file_name"), second);
+    QCOMPARE(driver->text("backup_file_name"), second);
     driver->click("backup_action");
     QCOMPARE(JobLog::count(kRefused), 1);
     QCOMPARE(camera.requests(), 1);
     camera.release();
-    QTRY_COMPARE_WITH_TIMEOUT(JobLog::count("file end"), 1, kBackupMs);
+    const QString ended = backupEnds(kFileEnd);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
     QCOMPARE(readFile(first), image);
     QVERIFY(!QFile::exists(second));
     QCOMPARE(camera.requests(), 8);
 
-    // Once the first has ended, a start replaces it.
-    bool started = false;
-    for (int waited = 0; !started && waited < kBackupMs; waited += kRetryMs) {
-        const int refused = JobLog::count(kRefused);
-        driver->click("backup_action");
-        started = JobLog::count(kRefused) == refused;
-        if (!started) QTest::qWait(kRetryMs);
-    }
-    QVERIFY(started);
-    QTRY_COMPARE_WITH_TIMEOUT(JobLog::count("file end"), 2, kBackupMs);
+    // Once the first job's thread has ended, a start replaces it.
+    QVERIFY2(QTest::qWaitFor([] { return RunningThreads::named({"BackupFireware"}) == 0; }, kBackupMs),
+             "the backup's thread did not end after its last line");
+    driver->click("backup_action");
+    QCOMPARE(JobLog::count(kRefused), 1);
+    const QString replaced = backupEnds(kFileEnd, 2);
+    QVERIFY2(replaced.isEmpty(), qPrintable(replaced));
     QCOMPARE(readFile(second), image);
 }
 
@@ -181,7 +207,8 @@ void BackupWindowTest::noChosenNameOpensNoFile() {
     addCamera(imageOf(kChunk, 4));
     showCameras();
     driver->click("backup_action");
-    QTRY_COMPARE(JobLog::count("open file error"), 1);
+    const QString ended = backupEnds("open file error");
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
     QCOMPARE(backups[0]->requests(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "JobLog.h"
 #include "PasswordPrompt.h"
 #include "QtGuiNetworkMain.h"
+#include "RunningThreads.h"
 #include "SecretLeaks.h"
 #include "SimCamera.h"
 #include "SimFirmwareFile.h"
@@ -35,6 +37,21 @@ const QString kNoSelectionBox = QStringLiteral("information|Please select one de
 
 const QColor kGreen(75, 174, 79);
 const QColor kRed(243, 66, 53);
+
+const QStringList kJobThreads{"UpgradeThread", "ImportParams"};
+
+// The closing debug lines of the jobs, one each: "index:<row>  update state:<result>".
+int closedJobs() {
+    static const QRegularExpression closing(QStringLiteral("^index:\\d+  update state:"));
+    return JobLog::lines().filter(closing).size();
+}
+
+// The first box seen that is not among the expected ones, each of which may be seen once.
+QString unexpectedBox(const QStringList& seen, QStringList expected) {
+    for (const QString& box : seen)
+        if (!expected.removeOne(box)) return box;
+    return QString();
+}
 
 // "title|icon|buttons|default button|modality|parent" of a message box.
 QString boxForm(QWidget* widget) {
@@ -112,6 +129,8 @@ private:
     sim::SimUploadReceiver& addUpload(sim::SimCamera& camera, int downMs);
     QStringList cameraIps() const;
     QString writeFile(const QString& name, const QByteArray& bytes);
+    QString resultsShown(const QStringList& expected);
+    bool jobsEnded(int jobs) const;
 
     QTemporaryDir config;
     QTemporaryDir files;
@@ -120,6 +139,10 @@ private:
     std::vector<std::unique_ptr<sim::SimCamera>> cameras;
     std::vector<std::unique_ptr<sim::SimUploadReceiver>> uploads;
     std::unique_ptr<WindowDriver> driver;
+    std::unique_ptr<RunningThreads> threads;  // those of the case
+    // Written by box handlers, which a case that returns early may leave queued.
+    QList<bool> enabledWhileBoxOpen;
+    QStringList forms;
 };
 
 void BatchWindowTest::initTestCase() {
@@ -132,18 +155,61 @@ void BatchWindowTest::initTestCase() {
 
 void BatchWindowTest::init() {
     JobLog::clear();
+    enabledWhileBoxOpen.clear();
+    forms.clear();
+    threads.reset(new RunningThreads);
     driver.reset(new WindowDriver);
 }
 
+// A case waits for the end of its batch; one that returned early may leave jobs running. Nothing here
+// runs an event loop before the window and its answerer are gone, so no handler a case queued runs
+// after it; the jobs then end against cameras that are gone.
 void BatchWindowTest::cleanup() {
-    // No job may outlive the window: a batch ends with the content enabled again.
-    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    const bool ended = driver->content()->isEnabled();
     const bool allOpened = driver->allExpectedOpened();
     driver.reset();
     uploads.clear();
     cameras.clear();
     qputenv("SCOUTLINE_DEVICE_PASSWORD", testAccount().password.toLocal8Bit());
+    QStringList left;
+    const bool jobsGone = QTest::qWaitFor(
+        [this, &left] {
+            left = threads->started();
+            return left.isEmpty();
+        },
+        kBatchMs);
+    // The jobs' deletion, queued when their threads finished.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(jobsGone, qPrintable("threads still running: " + left.join(", ")));
+    QVERIFY2(ended, "the batch had not ended: the window was still disabled");
     QVERIFY2(allOpened, "a dialog the case expected never opened");
+}
+
+bool BatchWindowTest::jobsEnded(int jobs) const {
+    return closedJobs() >= jobs && RunningThreads::named(kJobThreads) == 0;
+}
+
+// Waits for the boxes of the batch's results, in any order, one per job, then for the window enabled
+// again. Ends at the first box not among them, and when every job has ended while a box is missing or
+// the window is still disabled: twice in a row, so that a result queued before its job ended is in.
+QString BatchWindowTest::resultsShown(const QStringList& expected) {
+    DialogAnswerer& answerer = driver->answerer();
+    int endedPolls = 0;
+    const auto done = [&] {
+        // No expected box is missing.
+        return unexpectedBox(expected, answerer.boxes()).isEmpty() && driver->content()->isEnabled();
+    };
+    const auto wrong = [&]() -> QString {
+        const QString box = unexpectedBox(answerer.boxes(), expected);
+        if (!box.isEmpty()) return QStringLiteral("box \"%1\" came; expected: %2").arg(box, expected.join(", "));
+        endedPolls = jobsEnded(expected.size()) ? endedPolls + 1 : 0;
+        if (endedPolls < 2) return QString();
+        return QStringLiteral("every job has ended with the boxes [%1], window %2; expected: %3")
+            .arg(answerer.boxes().join(", "), driver->content()->isEnabled() ? "enabled" : "disabled",
+                 expected.join(", "));
+    };
+    return awaitResult(done, wrong, kBatchMs, "the end of the batch");
 }
 
 sim::SimCamera& BatchWindowTest::addCamera(const std::string& password) {
@@ -176,13 +242,14 @@ void BatchWindowTest::startShowsOnlyWithAFirmwareFile() {
     QWidget* start = driver->child("update_action");
     QVERIFY(!start->isVisible());
     const QString path = QString::fromStdString(firmware->path());
+    // Each dialog is answered inside its click.
     driver->choose("updateButton", path);
-    QTRY_VERIFY(start->isVisible());
+    QVERIFY(start->isVisible());
     QCOMPARE(driver->text("update_file_name"), path);
 
     driver->answerer().expect(DialogAnswerer::cancel());
     driver->click("updateButton");
-    QTRY_VERIFY(!start->isVisible());
+    QVERIFY(!start->isVisible());
     QCOMPARE(driver->text("update_file_name"), QString());
 }
 
@@ -196,10 +263,8 @@ void BatchWindowTest::upgradeWithOneFailure() {
     for (int row : {0, 1, 2}) driver->clickCheck(row);
 
     driver->choose("updateButton", QString::fromStdString(firmware->path()));
-    QList<bool> enabledWhileBoxOpen;
-    QStringList forms;
     for (int i = 0; i < 3; ++i) {
-        driver->answerer().expect([&](QWidget* box) {
+        driver->answerer().expect([this](QWidget* box) {
             enabledWhileBoxOpen << driver->content()->isEnabled();
             forms << boxForm(box);
             DialogAnswerer::clickButton(box, QMessageBox::Ok);
@@ -210,11 +275,8 @@ void BatchWindowTest::upgradeWithOneFailure() {
     QVERIFY(driver->child("upgrateAlert")->isVisible());
     QCOMPARE(driver->text("upgrateDevicesNum"), QString("3"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
-    QStringList boxes = driver->answerer().boxes();
-    QCOMPARE(boxes.size(), 3);
-    QCOMPARE(boxes.count(kSuccessBox), 2);
-    QCOMPARE(boxes.count(kFailedBox), 1);
+    const QString results = resultsShown({kSuccessBox, kFailedBox, kSuccessBox});
+    QVERIFY2(results.isEmpty(), qPrintable(results));
     QCOMPARE(enabledWhileBoxOpen, QList<bool>({false, false, false}));
     QCOMPARE(forms.count(resultBoxForm("information", QMessageBox::Information)), 2);
     QCOMPARE(forms.count(resultBoxForm("error", QMessageBox::Critical)), 1);
@@ -245,8 +307,8 @@ void BatchWindowTest::upgradeWithoutReboot() {
     driver->checkAll();
     driver->choose("updateButton", QString::fromStdString(firmware->path()));
     driver->click("update_action");
-    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
-    QCOMPARE(driver->answerer().boxes(), QStringList{kRebootFailedBox});
+    const QString results = resultsShown({kRebootFailedBox});
+    QVERIFY2(results.isEmpty(), qPrintable(results));
     QCOMPARE(driver->model()->deviceList.at(0).state, int(RowSuccess));
     QCOMPARE(driver->colourOnScreen(0), kGreen);
     QCOMPARE(driver->text("successNum"), QString("1"));
@@ -260,25 +322,33 @@ void BatchWindowTest::resultsWaitForTheOpenBox() {
     driver->showDevices(cameraIps());
     driver->checkAll();
     driver->choose("updateButton", QString::fromStdString(firmware->path()));
-    QTRY_VERIFY(driver->child("update_action")->isVisible());
+    QVERIFY(driver->child("update_action")->isVisible());
 
+    // The timer goes with the function: what it writes lives as long.
     driver->answerer().setPaused(true);
     QStringList countersWhileOpen;
     bool enabledWhileOpen = true;
+    QString notStacked;
+    int endedTicks = 0;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, [&] {
-        if (visibleMessageBoxes() < 3) return;
+        const int open = visibleMessageBoxes();
+        // Twice in a row, so that a result queued before its job ended has had its box opened.
+        endedTicks = jobsEnded(3) ? endedTicks + 1 : 0;
+        if (open < 3 && endedTicks < 2) return;
         watcher.stop();
+        if (open < 3) notStacked = QStringLiteral("every job has ended with %1 boxes open").arg(open);
         countersWhileOpen << driver->text("successNum") << driver->text("failNum");
         enabledWhileOpen = driver->content()->isEnabled();
         driver->answerer().setPaused(false);
     });
     watcher.start(5);
     driver->click("update_action");
-    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    const QString results = resultsShown({kFailedBox, kSuccessBox, kSuccessBox});
+    QVERIFY2(notStacked.isEmpty(), qPrintable(notStacked));
+    QVERIFY2(results.isEmpty(), qPrintable(results));
     QCOMPARE(countersWhileOpen, QStringList({"0", "0"}));
     QVERIFY(!enabledWhileOpen);
-    QCOMPARE(driver->answerer().boxes().size(), 3);
     QCOMPARE(driver->text("successNum"), QString("2"));
     QCOMPARE(driver->text("failNum"), QString("1"));
 }
@@ -305,16 +375,25 @@ void BatchWindowTest::otherResultStateOnlyEndsTheJob() {
     driver->showDevices(cameraIps());
     driver->checkAll();
     driver->choose("updateButton", QString::fromStdString(firmware->path()));
-    QTRY_VERIFY(driver->child("update_action")->isVisible());
+    QVERIFY(driver->child("update_action")->isVisible());
     driver->click("update_action");
-    QTRY_VERIFY_WITH_TIMEOUT(gate->held, kBatchMs);
+    const QString held =
+        awaitResult([&] { return gate->held.load(); },
+                    [this]() -> QString {
+                        if (!driver->answerer().boxes().isEmpty())
+                            return "box before the last chunk: " + driver->answerer().boxes().first();
+                        return closedJobs() > 0 ? QStringLiteral("the job ended before the last chunk") : QString();
+                    },
+                    kBatchMs, "the last chunk");
+    QVERIFY2(held.isEmpty(), qPrintable(held));
     QVERIFY(!driver->content()->isEnabled());
 
     Scoutline* window = &driver->window();
     std::thread([window, state] {
         QMetaObject::invokeMethod(window, "FinishUpload", Qt::QueuedConnection, Q_ARG(int, 0), Q_ARG(int, state));
     }).join();
-    QTRY_VERIFY(driver->content()->isEnabled());
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+    QVERIFY2(driver->content()->isEnabled(), "the result with another state did not end the batch");
     QVERIFY(!driver->child("upgrateAlert")->isVisible());
     QCOMPARE(driver->answerer().boxes(), QStringList());
     QCOMPARE(driver->model()->deviceList.at(0).state, int(RowNone));
@@ -323,7 +402,8 @@ void BatchWindowTest::otherResultStateOnlyEndsTheJob() {
     QCOMPARE(driver->text("failNum"), QString("0"));
     // The job itself still ends with its own result.
     gate->release();
-    QTRY_COMPARE_WITH_TIMEOUT(driver->answerer().boxes(), QStringList{kSuccessBox}, kBatchMs);
+    const QString results = resultsShown({kSuccessBox});
+    QVERIFY2(results.isEmpty(), qPrintable(results));
 }
 
 void BatchWindowTest::importSendsTheCollapsedText() {
@@ -333,11 +413,10 @@ void BatchWindowTest::importSendsTheCollapsedText() {
     driver->checkAll();
     const QString path = writeFile("params.txt", "\n\t  video.fps = 25\r\n\n  image.mirror=1\t\tosd=on  \n\n");
     driver->choose("importButton", path);
-    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
+    const QString results = resultsShown({kSuccessBox, kFailedBox, kSuccessBox});
+    QVERIFY2(results.isEmpty(), qPrintable(results));
     for (int i : {0, 2})
         QCOMPARE(cameras[i]->snapshot().importedText, std::string("video.fps = 25 image.mirror=1 osd=on"));
-    QCOMPARE(driver->answerer().boxes().count(kSuccessBox), 2);
-    QCOMPARE(driver->answerer().boxes().count(kFailedBox), 1);
     QCOMPARE(driver->model()->deviceList.at(1).state, int(RowFailed));
     QCOMPARE(driver->text("successNum"), QString("2"));
     QCOMPARE(driver->text("failNum"), QString("1"));
@@ -359,7 +438,7 @@ void BatchWindowTest::noCheckedRow() {
     const bool upgrade = button == "update_action";
     if (upgrade) {
         driver->choose("updateButton", QString::fromStdString(firmware->path()));
-        QTRY_VERIFY(driver->child("update_action")->isVisible());
+        QVERIFY(driver->child("update_action")->isVisible());
         driver->click("update_action");
     } else {
         const QString path = readable ? writeFile("p.txt", "a=1") : files.filePath("missing.txt");
@@ -370,8 +449,9 @@ void BatchWindowTest::noCheckedRow() {
         });
         driver->click("importButton");
     }
-    QTRY_COMPARE(driver->answerer().boxes(), QStringList{kNoSelectionBox});
-    QTRY_VERIFY(driver->content()->isEnabled());
+    // The box is shown and closed inside the click.
+    QCOMPARE(driver->answerer().boxes(), QStringList{kNoSelectionBox});
+    QVERIFY(driver->content()->isEnabled());
     QVERIFY(!driver->child("upgrateAlert")->isVisible());
     QCOMPARE(JobLog::count("empty column"), upgrade ? 1 : 0);
     QTest::qWait(100);
@@ -389,8 +469,8 @@ void BatchWindowTest::unreadableParameterFile() {
         QFile::remove(path);
     });
     driver->click("importButton");
-    QTRY_COMPARE(driver->answerer().boxes(), QStringList{"error|open file error"});
-    QTRY_VERIFY(driver->content()->isEnabled());
+    QCOMPARE(driver->answerer().boxes(), QStringList{"error|open file error"});
+    QVERIFY(driver->content()->isEnabled());
     QVERIFY(!driver->child("upgrateAlert")->isVisible());
     QTest::qWait(100);
     QCOMPARE(cameras[0]->snapshot().connectionsAccepted, 0);
@@ -405,7 +485,7 @@ void BatchWindowTest::languageSwitchKeepsTheChosenPaths() {
     const QString backupPath = files.filePath("fw backup.bin");
     driver->choose("updateButton", path);
     driver->choose("backupButton", backupPath);
-    QTRY_COMPARE(driver->text("backup_file_name"), backupPath);
+    QCOMPARE(driver->text("backup_file_name"), backupPath);
 
     driver->click("zhBtn");
     QCOMPARE(driver->text("update_file_name"), path);
@@ -415,8 +495,8 @@ void BatchWindowTest::languageSwitchKeepsTheChosenPaths() {
     QCOMPARE(driver->text("update_file_name"), path);
 
     driver->click("update_action");
-    QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
-    QCOMPARE(driver->answerer().boxes(), QStringList{kSuccessBox});
+    const QString results = resultsShown({kSuccessBox});
+    QVERIFY2(results.isEmpty(), qPrintable(results));
     QCOMPARE(upload.snapshot().file, firmware->bytes());
 }
 
@@ -439,21 +519,22 @@ void BatchWindowTest::refusedPasswordIsAskedForAgain() {
     const QString params = writeFile("params.txt", "a=1");
     if (upgrade) {
         driver->choose("updateButton", QString::fromStdString(firmware->path()));
-        QTRY_VERIFY(driver->child("update_action")->isVisible());
+        QVERIFY(driver->child("update_action")->isVisible());
     }
     const auto connections = [&camera] { return camera.snapshot().connectionsAccepted; };
+    // The prompt is answered inside the click.
     auto start = [&](PasswordPrompt* prompt, const QString& password) {
         if (!upgrade) driver->answerer().expect(DialogAnswerer::chooseFile(params));
         driver->answerer().expect(PasswordPrompt::answer(prompt, password, connections));
         driver->click(upgrade ? "update_action" : "importButton");
-        QTRY_VERIFY_WITH_TIMEOUT(driver->content()->isEnabled(), kBatchMs);
     };
 
     PasswordPrompt wrong;
     start(&wrong, "wrong1");
     QCOMPARE(wrong.className, QString("PasswordDialog"));
+    const QString refused = resultsShown({kFailedBox});
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QVERIFY(!wrong.refusedShown);
-    QCOMPARE(driver->answerer().boxes(), QStringList{kFailedBox});
     QCOMPARE(driver->model()->deviceList.at(0).state, int(RowFailed));
     QCOMPARE(driver->colourOnScreen(0), kRed);
     QCOMPARE(driver->text("failNum"), QString("1"));
@@ -462,10 +543,12 @@ void BatchWindowTest::refusedPasswordIsAskedForAgain() {
     PasswordPrompt right;
     start(&right, "pw1234");
     QCOMPARE(right.className, QString("PasswordDialog"));
+    const QString accepted = resultsShown({kFailedBox, kSuccessBox});
+    QVERIFY2(accepted.isEmpty(), qPrintable(accepted));
     QVERIFY(right.refusedShown);
     QCOMPARE(right.refusedText, QString("The camera refused the last password."));
-    QCOMPARE(right.probedBefore, 1);  // asked before any new connection
-    QCOMPARE(driver->answerer().boxes(), QStringList({kFailedBox, kSuccessBox}));
+    QCOMPARE(right.probedBefore, 1);                                               // asked before any new connection
+    QCOMPARE(driver->answerer().boxes(), QStringList({kFailedBox, kSuccessBox}));  // in this order
     QCOMPARE(driver->model()->deviceList.at(0).state, int(RowSuccess));
     QCOMPARE(driver->text("successNum"), QString("1"));
     QCOMPARE(driver->text("failNum"), QString("0"));

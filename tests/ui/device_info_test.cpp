@@ -265,25 +265,32 @@ void DeviceInfoTest::setting_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("mac");
+    QTest::addColumn<QString>("serial");
     QTest::addColumn<QList<int>>("sent");
     const QList<int> withAccount = {CmdSetNetworkParams, CmdSetSerialNumber, CmdSetDeviceName, CmdSetAccount};
     const QList<int> without = {CmdSetNetworkParams, CmdSetSerialNumber, CmdSetDeviceName};
     QTest::newRow("with account") << "abc"
                                   << "abcdefgh"
                                   << "Lobby"
-                                  << "02:00:00:00:00:01" << withAccount;
+                                  << "02:00:00:00:00:01"
+                                  << "SN-42" << withAccount;
     QTest::newRow("account without password") << "abc"
                                               << ""
                                               << "Lobby"
-                                              << "02:00:00:00:00:01" << without;
+                                              << "02:00:00:00:00:01"
+                                              << "SN-42" << without;
     QTest::newRow("password without account") << ""
                                               << "abcdefgh"
                                               << "Lobby"
-                                              << "02:00:00:00:00:01" << without;
+                                              << "02:00:00:00:00:01"
+                                              << "SN-42" << without;
     QTest::newRow("account outside ASCII") << QString::fromUtf8("josé") << QString::fromUtf8("pässw") << "Lobby"
-                                           << "02:00:00:00:00:01" << withAccount;
-    QTest::newRow("30-character name, short MAC") << ""
-                                                  << "" << QString(30, 'x') << "02:00" << without;
+                                           << "02:00:00:00:00:01"
+                                           << "SN-42" << withAccount;
+    // Both fields full: no terminating zero byte.
+    QTest::newRow("30-character name, 16-character serial, short MAC") << ""
+                                                                       << "" << QString(30, 'x') << "02:00"
+                                                                       << "SERIAL0123456789" << without;
 }
 
 void DeviceInfoTest::setting() {
@@ -291,11 +298,13 @@ void DeviceInfoTest::setting() {
     QFETCH(QString, password);
     QFETCH(QString, name);
     QFETCH(QString, mac);
+    QFETCH(QString, serial);
     QFETCH(QList<int>, sent);
     QVERIFY(open());
     editForm();
     edit("DeviceName")->setText(name);
     edit("PhysicalAddress")->setText(mac);
+    edit("SerialNumber")->setText(serial);
     edit("account")->setText(account);
     edit("password")->setText(password);
     click("Setting");
@@ -309,7 +318,7 @@ void DeviceInfoTest::setting() {
     expected.mac = mac.toLatin1();
     expected.assign = 0;
     QCOMPARE(hex(payloadOf(CmdSetNetworkParams)), hex(expected.bytes()));
-    QCOMPARE(hex(payloadOf(CmdSetSerialNumber)), hex(zeroPadded("SN-42", 16)));
+    QCOMPARE(hex(payloadOf(CmdSetSerialNumber)), hex(zeroPadded(serial.toLatin1(), 16)));
     QCOMPARE(hex(payloadOf(CmdSetDeviceName)), hex(zeroPadded(name.toLatin1(), 32)));
     if (sent.contains(CmdSetAccount)) {
         Bytes record = encodedAccountField(account.toLocal8Bit());
@@ -466,10 +475,11 @@ void DeviceInfoTest::messageHidesWithItsTimer() {
     click("Setting");
     QVERIFY(!alert().isEmpty());
     for (QTimer* timer : m_dialog->findChildren<QTimer*>("hideAlertTimer")) timer->start(0);
-    QTRY_VERIFY(alert().isEmpty());
+    // Each timer fires once and goes: the message is hidden by then.
+    QTRY_COMPARE(m_dialog->findChildren<QTimer*>("hideAlertTimer").size(), 0);
+    QVERIFY(alert().isEmpty());
     QVERIFY(info().isEmpty());
     QVERIFY(widget<QPushButton>("Setting")->isEnabled());
-    QTRY_COMPARE(m_dialog->findChildren<QTimer*>("hideAlertTimer").size(), 0);
 }
 
 void DeviceInfoTest::resetAfterEditing() {
@@ -529,7 +539,7 @@ void DeviceInfoTest::exportToFile() {
     click("parameter_export");
     QCOMPARE(title, QString("save parameter"));
     QCOMPARE(filters, QString("Parameter Files (*.txt)"));
-    QTRY_COMPARE(answerer.boxes(), QStringList{"Save|Save succes"});
+    QCOMPARE(answerer.boxes(), QStringList{"Save|Save succes"});  // shown inside the click
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), text);

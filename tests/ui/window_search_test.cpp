@@ -137,7 +137,14 @@ void WindowSearchTest::closingDuringASearchStopsIt() {
     late.delayMs = 1500;
     m_cameras[1]->discovery.setOptions(late);
     m_driver->click("SearchBtn");
-    QTRY_VERIFY_WITH_TIMEOUT(m_cameras[0]->camera.snapshot().connectionsAccepted > 0, kSearchWaitMs);
+    const QString asked = awaitResult([this] { return m_cameras[0]->camera.snapshot().connectionsAccepted > 0; },
+                                      [this] {
+                                          return m_driver->searchButton()->isEnabled()
+                                                     ? QStringLiteral("the search ended without asking the camera")
+                                                     : QString();
+                                      },
+                                      kSearchWaitMs, "the first camera's connection");
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     m_driver.reset();
     QTest::qWait(late.delayMs + 500);
     QCOMPARE(m_cameras[1]->camera.snapshot().connectionsAccepted, 0);
