@@ -70,8 +70,9 @@ Discovery discover(const OnvifTiming& timing = shortOnvifTiming(), const char* l
     return d;
 }
 
-// Lets a discovery that waits on a silent device go: a datagram that is no ProbeMatches message, to
-// the socket of the last probe the device saw.
+// Lets a discovery that waits on a silent device go: an envelope without a ProbeMatches message
+// (text that is no XML at all only makes the toolkit read on), to the socket of the last probe the
+// device saw.
 void endReceiveLoop(const sim::SimOnvifDiscovery& device) {
     const auto probes = device.snapshot().probes;
     if (probes.empty()) return;
@@ -81,8 +82,10 @@ void endReceiveLoop(const sim::SimOnvifDiscovery& device) {
     to.sin_port = htons(quint16(from.section(':', 1).toUInt()));
     to.sin_addr.s_addr = inet_addr(from.section(':', 0, 0).toLatin1().constData());
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const char junk[] = "not a message";
-    ::sendto(fd, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const std::string envelope =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\">"
+        "<s:Body></s:Body></s:Envelope>";
+    ::sendto(fd, envelope.data(), envelope.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     ::close(fd);
 }
 
