@@ -329,9 +329,9 @@ void OnvifDiscoveryTest::silentDeviceEndsAtTheReceiveWait() {
     silent.silent = true;
     sim::SimOnvifDiscovery device(sim::cameraAddress(0), silent);
     QVERIFY(device.start());
-    const int atLeast = discoveryAtLeastMs(timing);
-    // The real receive wait in the place of the short one shows; so does a wait that never ends.
-    const int below = waitMs > 0 ? OnvifTiming().probeTimeoutMs : atLeast + 1500;
+    // Four pauses of 50 ms and the 2-s receive wait; in the place of the short one, that wait shows.
+    const int atLeast = waitMs > 0 ? discoveryAtLeastMs(timing) : 2200;
+    const int below = waitMs > 0 ? 2000 : 3700;
     Discovery d;
     const qint64 ms = timedCall([&] { d = discover(timing); }, below, [&] { endReceiveLoop(device); });
     ONVIF_VERIFY_LASTED(ms, atLeast, below);

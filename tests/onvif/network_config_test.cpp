@@ -273,12 +273,11 @@ void OnvifNetworkConfigTest::unansweredWriteEndsAtTheTimeOut_data() {
     QTest::addColumn<int>("atLeast");  // ms
     QTest::addColumn<int>("below");
     const OnvifTiming s = shortOnvifTiming();
-    const OnvifTiming real;
     QTest::newRow("no answer: the receive wait") << true << false << s.writeTimeoutMs << s.writeTimeoutMs + 1500;
     QTest::newRow("no connection: the connect wait")
         << false << false << s.writeConnectTimeoutMs << s.writeConnectTimeoutMs + 1500;
     QTest::newRow("no connection at the real waits")
-        << false << true << real.writeConnectTimeoutMs << real.writeConnectTimeoutMs + 1500;
+        << false << true << 3000 << 4500;  // 3 s, well before the 5-s receive wait
 }
 
 void OnvifNetworkConfigTest::unansweredWriteEndsAtTheTimeOut() {
