@@ -312,32 +312,42 @@ void OnvifDiscoveryTest::devicesAnsweringAtOnceAreAllListed() {
 void OnvifDiscoveryTest::silentDeviceEndsAtTheReceiveWait_data() {
     QTest::addColumn<int>("waitMs");  // receive wait; 0: the real waits
     QTest::addColumn<int>("pauseMs");
-    QTest::newRow("real waits") << 0 << 0;
+    QTest::addColumn<int>("answerMs");  // the device's answer after each probe; -1: none
+    QTest::newRow("real waits") << 0 << 0 << -1;
     // Not the real 2 s, and four pauses that show.
-    QTest::newRow("short waits") << 700 << 100;
+    QTest::newRow("short waits") << 700 << 100 << -1;
+    // The answer to the last probe, then one receive wait of quiet.
+    QTest::newRow("short waits, quiet after a late answer") << 700 << 100 << 500;
 }
 
 void OnvifDiscoveryTest::silentDeviceEndsAtTheReceiveWait() {
     QFETCH(int, waitMs);
     QFETCH(int, pauseMs);
+    QFETCH(int, answerMs);
     OnvifTiming timing;
     if (waitMs > 0) {
         timing.probeTimeoutMs = waitMs;
         timing.probePauseMs = pauseMs;
     }
-    sim::OnvifDiscoveryOptions silent;
-    silent.silent = true;
-    sim::SimOnvifDiscovery device(sim::cameraAddress(0), silent);
+    sim::OnvifDiscoveryOptions o;
+    o.silent = answerMs < 0;
+    o.xaddrs = "http://" + sim::cameraAddress(0) + ":8080/onvif/device_service";
+    o.delayMs = answerMs;
+    sim::SimOnvifDiscovery device(sim::cameraAddress(0), o);
     QVERIFY(device.start());
     // Four pauses of 50 ms and the 2-s receive wait; in the place of the short one, that wait shows.
-    const int atLeast = waitMs > 0 ? discoveryAtLeastMs(timing) : 2200;
-    const int below = waitMs > 0 ? 2000 : 3700;
+    int atLeast = waitMs > 0 ? discoveryAtLeastMs(timing) : 2200;
+    int below = waitMs > 0 ? 2000 : 3700;
+    if (answerMs >= 0) {  // the answer to the last probe comes in place of the last pause
+        atLeast += answerMs - timing.probePauseMs;
+        below += answerMs;
+    }
     Discovery d;
     const qint64 ms = timedCall([&] { d = discover(timing); }, below, [&] { endReceiveLoop(device); });
     ONVIF_VERIFY_LASTED(ms, atLeast, below);
     QCOMPARE(int(device.snapshot().probes.size()), 4);
-    QCOMPARE(d.count, 0);
-    QVERIFY(d.result != 0);
+    QCOMPARE(d.count, answerMs < 0 ? 0 : 1);
+    QCOMPARE(d.result != 0, answerMs < 0);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(OnvifDiscoveryTest)
