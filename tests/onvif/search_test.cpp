@@ -162,8 +162,18 @@ void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts_data() {
     QTest::addColumn<QString>("model");  // of the silent device
     QTest::addColumn<QString>("ip");
     QTest::addColumn<QString>("lastCall");
-    QTest::newRow("no answer to the second query") << true << "SimCam-IP" << QString() << "GetNetworkInterfaces";
-    QTest::newRow("no connection") << false << QString() << "127.0.0.2" << QString();
+    QTest::addColumn<bool>("realWaits");
+    QTest::addColumn<int>("atLeast");  // ms: the discovery and one query wait for the silent device
+    QTest::addColumn<int>("below");
+    // A write wait in the place of the query wait would show.
+    const OnvifTiming t = shortOnvifTiming();
+    const int atLeast = discoveryAtLeastMs(t) + t.queryTimeoutMs, below = discoveryAtLeastMs(t) + t.writeTimeoutMs;
+    QTest::newRow("no answer to the second query")
+        << true << "SimCam-IP" << QString() << "GetNetworkInterfaces" << false << atLeast << below;
+    QTest::newRow("no connection") << false << QString() << "127.0.0.2" << QString() << false << atLeast << below;
+    // 2.2 s of discovery and the 5-s connect wait.
+    QTest::newRow("no connection at the real waits")
+        << false << QString() << "127.0.0.2" << QString() << true << 7200 << 8700;
 }
 
 void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
@@ -171,6 +181,9 @@ void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
     QFETCH(QString, model);
     QFETCH(QString, ip);
     QFETCH(QString, lastCall);
+    QFETCH(bool, realWaits);
+    QFETCH(int, atLeast);
+    QFETCH(int, below);
     m_cameras = startOnvifCameras(2);
     QCOMPARE(int(m_cameras.size()), 2);
     if (connects)
@@ -180,10 +193,7 @@ void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
     // The other one refuses a later query: whichever comes first, the second starts clean.
     m_cameras[1]->device.setAnswer("GetNetworkDefaultGateway", sim::SimOnvifAnswer::Refuse);
     auto search = newSearch();
-    // One query wait for the silent device; a write wait in its place would show.
-    const OnvifTiming t = shortOnvifTiming();
-    const int atLeast = discoveryAtLeastMs(t) + t.queryTimeoutMs;
-    const int below = discoveryAtLeastMs(t) + t.writeTimeoutMs;
+    if (realWaits) search->setTiming(OnvifTiming());
     bool found = false;
     const qint64 ms = timedCall([&] { found = search->search(); }, below, [this] { m_cameras[0]->stop(); });
     ONVIF_VERIFY_LASTED(ms, atLeast, below);
