@@ -1,6 +1,13 @@
 #pragma once
 // Shared parts of the ONVIF client tests: the client's diagnostics, short waits, simulated devices.
 
+#include <QElapsedTimer>
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,15 +47,46 @@ public:
     ~OnvifTraceCapture() { onvif_set_trace_sink(nullptr); }
 };
 
-// Waits short enough for a suite: 300 ms after the last reply instead of 2 s, 1 s per call.
+// Waits short enough for a suite: 300 ms after the last reply instead of 2 s, about 1 s per call.
+// Each has its own value, so that one used in the place of another shows in a call's length.
 inline OnvifTiming shortOnvifTiming() {
     OnvifTiming t;
     t.probeTimeoutMs = 300;
+    t.probePauseMs = 50;
     t.queryTimeoutMs = 1000;
-    t.writeTimeoutMs = 1000;
-    t.writeConnectTimeoutMs = 1000;
+    t.writeTimeoutMs = 2500;
+    t.writeConnectTimeoutMs = 500;
     return t;
 }
+
+// The shortest a discovery with these waits lasts: four pauses, then one receive wait.
+inline int discoveryAtLeastMs(const OnvifTiming& t) { return 4 * t.probePauseMs + t.probeTimeoutMs; }
+
+// Runs call on a thread of its own and returns how long it took, in ms. A call still running after
+// limitMs is let go by release (the silent peer closes or answers), so that a wait that is wrong or
+// missing fails the caller's bound within seconds instead of holding the test.
+inline qint64 timedCall(const std::function<void()>& call, int limitMs, const std::function<void()>& release) {
+    QElapsedTimer clock;
+    clock.start();
+    std::future<void> done = std::async(std::launch::async, call);
+    if (done.wait_for(std::chrono::milliseconds(limitMs)) != std::future_status::ready) {
+        release();
+        if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            std::fprintf(stderr, "A call still runs 30 s after its silent peer let go\n");
+            std::abort();
+        }
+    }
+    done.get();
+    return clock.elapsed();
+}
+
+// A call's length against the bounds its waits give: at least atLeast, below below.
+#define ONVIF_VERIFY_LASTED(ms, atLeast, below)                                                          \
+    QVERIFY2((ms) >= (atLeast) && (ms) < (below), qPrintable(QStringLiteral("lasted %1 ms; expected at " \
+                                                                            "least %2 and below %3")     \
+                                                                 .arg(ms)                                \
+                                                                 .arg(atLeast)                           \
+                                                                 .arg(below)))
 
 // n started cameras on 127.0.0.2 and up; released with the vector.
 inline std::vector<std::unique_ptr<sim::SimOnvifCamera>> startOnvifCameras(int n, int first = 0) {

@@ -1,5 +1,11 @@
 // The WS-Discovery probe against simulated ONVIF devices: real multicast probes, real replies.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -64,6 +70,25 @@ Discovery discover(const OnvifTiming& timing = shortOnvifTiming(), const char* l
     return d;
 }
 
+// Lets a discovery that waits on a silent device go: an envelope without a ProbeMatches message
+// (text that is no XML at all only makes the toolkit read on), to the socket of the last probe the
+// device saw.
+void endReceiveLoop(const sim::SimOnvifDiscovery& device) {
+    const auto probes = device.snapshot().probes;
+    if (probes.empty()) return;
+    const QString from = QString::fromStdString(probes.back().first);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(quint16(from.section(':', 1).toUInt()));
+    to.sin_addr.s_addr = inet_addr(from.section(':', 0, 0).toLatin1().constData());
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const std::string envelope =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\">"
+        "<s:Body></s:Body></s:Envelope>";
+    ::sendto(fd, envelope.data(), envelope.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
+}
+
 QStringList addresses(const Discovery& d) {
     QStringList all;
     for (int i = 0; i < d.count; ++i) all << d.address(i);
@@ -84,9 +109,11 @@ private slots:
     void replies_data();
     void replies();
     void illFormedReplyEndsTheLoop();
+    void recordsStopAt256_data();
     void recordsStopAt256();
     void devicesAnsweringAtOnceAreAllListed();
-    void nothingAnswersAtTheRealTimeOut();
+    void silentDeviceEndsAtTheReceiveWait_data();
+    void silentDeviceEndsAtTheReceiveWait();
 
 private:
     OnvifTraceCapture m_trace;
@@ -164,17 +191,21 @@ void OnvifDiscoveryTest::replies_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("stored");  // the one record's service address
-    QTest::newRow("two matches: the first counts") << "two" << 1 << "http://%1:8080/onvif/device_service";
-    QTest::newRow("no match: an empty record") << "none" << 1 << "";
-    QTest::newRow("no XAddrs: an empty record") << "noxaddrs" << 1 << "";
-    QTest::newRow("leading zeros") << "zeros" << 1 << "http://127.0.0.2:08080/onvif/device_service http://x";
-    QTest::newRow("2009/01 reply ends the loop") << "2009" << 0 << "";
+    QTest::addColumn<int>("length");      // of the address a "long" reply names
+    QTest::newRow("two matches: the first counts") << "two" << 1 << "http://%1:8080/onvif/device_service" << 0;
+    QTest::newRow("no match: an empty record") << "none" << 1 << "" << 0;
+    QTest::newRow("no XAddrs: an empty record") << "noxaddrs" << 1 << "" << 0;
+    QTest::newRow("leading zeros") << "zeros" << 1 << "http://127.0.0.2:08080/onvif/device_service http://x" << 0;
+    QTest::newRow("2009/01 reply ends the loop") << "2009" << 0 << "" << 0;
+    QTest::newRow("199-character address: stored") << "long" << 1 << "%2" << 199;
+    QTest::newRow("200-character address: an empty record") << "long" << 1 << "" << 200;
 }
 
 void OnvifDiscoveryTest::replies() {
     QFETCH(QString, kind);
     QFETCH(int, count);
     QFETCH(QString, stored);
+    QFETCH(int, length);
     auto cameras = startOnvifCameras(1);
     QVERIFY(!cameras.empty());
     sim::OnvifDiscoveryOptions o;
@@ -184,12 +215,14 @@ void OnvifDiscoveryTest::replies() {
     o.version2009 = kind == "2009";
     if (kind == "noxaddrs") o.xaddrs.clear();
     if (kind == "zeros") o.xaddrs = "http://127.000.000.002:08080/onvif/device_service http://x";
+    if (kind == "long") o.xaddrs = (o.xaddrs + "/" + std::string(size_t(length), 'x')).substr(0, size_t(length));
     cameras[0]->discovery.setOptions(o);
 
     const Discovery d = discover();
     QCOMPARE(d.count, count);
     QCOMPARE(d.result == 0, count > 0);
-    if (count > 0) QCOMPARE(d.address(0), stored.replace("%1", QString::fromStdString(sim::cameraAddress(0))));
+    stored.replace("%1", QString::fromStdString(sim::cameraAddress(0))).replace("%2", QString::fromStdString(o.xaddrs));
+    if (count > 0) QCOMPARE(d.address(0), stored);
 }
 
 void OnvifDiscoveryTest::illFormedReplyEndsTheLoop() {
@@ -213,12 +246,20 @@ void OnvifDiscoveryTest::illFormedReplyEndsTheLoop() {
     QCOMPARE(d.address(0), QString::fromStdString(cameras[0]->device.serviceAddress()));
 }
 
+void OnvifDiscoveryTest::recordsStopAt256_data() {
+    QTest::addColumn<int>("answers");
+    QTest::newRow("256 answers") << kOnvifMaxRecords;
+    QTest::newRow("257 answers") << kOnvifMaxRecords + 1;
+    QTest::newRow("266 answers") << kOnvifMaxRecords + 10;
+}
+
 void OnvifDiscoveryTest::recordsStopAt256() {
+    QFETCH(int, answers);
     auto cameras = startOnvifCameras(1);
     QVERIFY(!cameras.empty());
     sim::OnvifDiscoveryOptions many;
     many.xaddrs = cameras[0]->device.serviceAddress();
-    many.answers = kOnvifMaxRecords + 10;
+    many.answers = answers;
     cameras[0]->discovery.setOptions(many);
 
     // One record more than the discovery may use: it must stay zero.
@@ -231,7 +272,13 @@ void OnvifDiscoveryTest::recordsStopAt256() {
     QVERIFY(records[kOnvifMaxRecords - 1].serviceAddress[0]);
     const OnvifDeviceRecord zero{};
     QVERIFY(std::memcmp(&records[kOnvifMaxRecords], &zero, sizeof zero) == 0);
-    QVERIFY(OnvifTraceCapture::has("ProbeMatches beyond 256 records dropped: 10\n"));
+    const int dropped = answers - kOnvifMaxRecords;
+    const std::vector<std::string> lines = OnvifTraceCapture::lines();
+    const bool told = std::any_of(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.rfind("ProbeMatches beyond", 0) == 0; });
+    QCOMPARE(told, dropped > 0);
+    if (dropped > 0)
+        QVERIFY(OnvifTraceCapture::has("ProbeMatches beyond 256 records dropped: " + std::to_string(dropped) + "\n"));
 }
 
 void OnvifDiscoveryTest::devicesAnsweringAtOnceAreAllListed() {
@@ -262,10 +309,45 @@ void OnvifDiscoveryTest::devicesAnsweringAtOnceAreAllListed() {
     QCOMPARE(sim::udpReceiveBufferErrors(), dropsBefore);  // no answer dropped, to any of the four sockets
 }
 
-void OnvifDiscoveryTest::nothingAnswersAtTheRealTimeOut() {
-    const Discovery d = discover(OnvifTiming());
-    QCOMPARE(d.count, 0);
-    QVERIFY(d.result != 0);
+void OnvifDiscoveryTest::silentDeviceEndsAtTheReceiveWait_data() {
+    QTest::addColumn<int>("waitMs");  // receive wait; 0: the real waits
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("answerMs");  // the device's answer after each probe; -1: none
+    QTest::newRow("real waits") << 0 << 0 << -1;
+    // Not the real 2 s, and four pauses that show.
+    QTest::newRow("short waits") << 700 << 100 << -1;
+    // The answer to the last probe, then one receive wait of quiet.
+    QTest::newRow("short waits, quiet after a late answer") << 700 << 100 << 500;
+}
+
+void OnvifDiscoveryTest::silentDeviceEndsAtTheReceiveWait() {
+    QFETCH(int, waitMs);
+    QFETCH(int, pauseMs);
+    QFETCH(int, answerMs);
+    OnvifTiming timing;
+    if (waitMs > 0) {
+        timing.probeTimeoutMs = waitMs;
+        timing.probePauseMs = pauseMs;
+    }
+    sim::OnvifDiscoveryOptions o;
+    o.silent = answerMs < 0;
+    o.xaddrs = "http://" + sim::cameraAddress(0) + ":8080/onvif/device_service";
+    o.delayMs = answerMs;
+    sim::SimOnvifDiscovery device(sim::cameraAddress(0), o);
+    QVERIFY(device.start());
+    // Four pauses of 50 ms and the 2-s receive wait; in the place of the short one, that wait shows.
+    int atLeast = waitMs > 0 ? discoveryAtLeastMs(timing) : 2200;
+    int below = waitMs > 0 ? 2000 : 3700;
+    if (answerMs >= 0) {  // the answer to the last probe comes in place of the last pause
+        atLeast += answerMs - timing.probePauseMs;
+        below += answerMs;
+    }
+    Discovery d;
+    const qint64 ms = timedCall([&] { d = discover(timing); }, below, [&] { endReceiveLoop(device); });
+    ONVIF_VERIFY_LASTED(ms, atLeast, below);
+    QCOMPARE(int(device.snapshot().probes.size()), 4);
+    QCOMPARE(d.count, answerMs < 0 ? 0 : 1);
+    QCOMPARE(d.result != 0, answerMs < 0);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(OnvifDiscoveryTest)

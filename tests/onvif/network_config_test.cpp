@@ -30,11 +30,11 @@ struct Write {
     int callError = 0;
 };
 
-Write write(sim::SimOnvifCamera& camera, const OnvifDeviceRecord& record, const char* password = kOnvifPassword) {
+Write write(sim::SimOnvifCamera& camera, const OnvifDeviceRecord& record, const char* password = kOnvifPassword,
+            const OnvifTiming& timing = shortOnvifTiming()) {
     Write w;
     const std::string endpoint = camera.device.serviceAddress();
-    w.result =
-        onvif_set_network_config(endpoint.c_str(), kOnvifUser, password, record, &w.callError, shortOnvifTiming());
+    w.result = onvif_set_network_config(endpoint.c_str(), kOnvifUser, password, record, &w.callError, timing);
     return w;
 }
 
@@ -65,6 +65,7 @@ private slots:
     void contentLengthThatIsNoByteCount_data();
     void contentLengthThatIsNoByteCount();
     void faultWithARepeatedIdIsARefusal();
+    void unansweredWriteEndsAtTheTimeOut_data();
     void unansweredWriteEndsAtTheTimeOut();
 
 private:
@@ -266,11 +267,38 @@ void OnvifNetworkConfigTest::wrongPassword() {
     QVERIFY(!seen.state.interfaces[0].dhcp);
 }
 
+void OnvifNetworkConfigTest::unansweredWriteEndsAtTheTimeOut_data() {
+    QTest::addColumn<bool>("connects");  // false: the device takes no connection
+    QTest::addColumn<bool>("realWaits");
+    QTest::addColumn<int>("atLeast");  // ms
+    QTest::addColumn<int>("below");
+    const OnvifTiming s = shortOnvifTiming();
+    QTest::newRow("no answer: the receive wait") << true << false << s.writeTimeoutMs << s.writeTimeoutMs + 1500;
+    QTest::newRow("no connection: the connect wait")
+        << false << false << s.writeConnectTimeoutMs << s.writeConnectTimeoutMs + 1500;
+    QTest::newRow("no connection at the real waits")
+        << false << true << 3000 << 4500;  // 3 s, well before the 5-s receive wait
+}
+
 void OnvifNetworkConfigTest::unansweredWriteEndsAtTheTimeOut() {
-    m_camera->device.setAnswer("SetNetworkInterfaces", sim::SimOnvifAnswer::Silent);
-    const Write w = write(*m_camera, recordOf("1", ""));
+    QFETCH(bool, connects);
+    QFETCH(bool, realWaits);
+    QFETCH(int, atLeast);
+    QFETCH(int, below);
+    if (connects)
+        m_camera->device.setAnswer("SetNetworkInterfaces", sim::SimOnvifAnswer::Silent);
+    else
+        m_camera->camera.setSilent(true);
+    Write w;
+    const qint64 ms = timedCall(
+        [&] {
+            w = write(*m_camera, recordOf("1", ""), kOnvifPassword, realWaits ? OnvifTiming() : shortOnvifTiming());
+        },
+        below, [this] { m_camera->stop(); });
+    ONVIF_VERIFY_LASTED(ms, atLeast, below);
     QVERIFY(w.callError != 0);
     QCOMPARE(w.result, w.callError);
+    QCOMPARE(int(m_camera->device.snapshot().calls.size()), connects ? 2 : 0);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(OnvifNetworkConfigTest)

@@ -1,6 +1,7 @@
 // The device queries against a simulated ONVIF device: real SOAP over HTTP with UsernameToken digests.
 #include <QtTest>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -24,11 +25,16 @@ Query queryNamed(const QString& name) {
     return onvif_get_stream_uris;
 }
 
+// The caller's waits of the fixture's context, each its own.
+constexpr int kReceiveMs = 1400;
+constexpr int kSendMs = 1300;
+constexpr int kConnectMs = 500;
+
 // One device and a query context with the short time-outs.
 struct Fixture {
     explicit Fixture(uint16_t mediaPort = 0, int cameraIndex = 0) : camera(sim::cameraAddress(cameraIndex), mediaPort) {
         started = camera.start();
-        context.setTimeouts(1000, 1000, 1000);
+        context.setTimeouts(kReceiveMs, kSendMs, kConnectMs);
         endpoint = camera.device.serviceAddress();
     }
     int run(const Query& query, const char* password = kOnvifPassword) {
@@ -40,6 +46,36 @@ struct Fixture {
     OnvifDeviceRecord records[2] = {};
     bool started = false;
 };
+
+// A record field, the query that fills it and the device's text it takes.
+struct Field {
+    const char* name;
+    const char* query;
+    size_t offset;
+    size_t width;
+};
+
+#define ONVIF_FIELD(member, query) \
+    Field { #member, query, offsetof(OnvifDeviceRecord, member), sizeof(OnvifDeviceRecord::member) }
+const Field kFields[] = {
+    ONVIF_FIELD(model, "information"),    ONVIF_FIELD(firmware, "information"), ONVIF_FIELD(mac, "interfaces"),
+    ONVIF_FIELD(ip, "interfaces"),        ONVIF_FIELD(gateway, "gateway"),      ONVIF_FIELD(dns, "dns"),
+    ONVIF_FIELD(mainStreamUri, "stream"), ONVIF_FIELD(subStreamUri, "stream"),
+};
+#undef ONVIF_FIELD
+
+const Field& fieldNamed(const QString& name) {
+    for (const Field& f : kFields)
+        if (name == QLatin1String(f.name)) return f;
+    return kFields[0];
+}
+
+// A text of the given length whose letters show where it was cut.
+std::string textOf(size_t length, const std::string& head = std::string()) {
+    std::string text = head;
+    while (text.size() < length) text += char('a' + text.size() % 26);
+    return text.substr(0, length);
+}
 
 }  // namespace
 
@@ -59,6 +95,11 @@ private slots:
     void emptyList();
     void wrongPasswordIsRefused();
     void earlierErrorStopsTheNextQuery();
+    void fieldAtItsWidth_data();
+    void fieldAtItsWidth();
+    void mediaAddressAtItsLength_data();
+    void mediaAddressAtItsLength();
+    void unansweredCallEndsAtTheTimeOut_data();
     void unansweredCallEndsAtTheTimeOut();
 
 private:
@@ -267,11 +308,91 @@ void OnvifQueriesTest::earlierErrorStopsTheNextQuery() {
     QCOMPARE(int(f.camera.device.snapshot().calls.size()), 1);
 }
 
+void OnvifQueriesTest::fieldAtItsWidth_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");  // of the device's text
+    for (const Field& f : kFields) {
+        QTest::addRow("%s: %d characters", f.name, int(f.width) - 1) << f.name << int(f.width) - 1;
+        QTest::addRow("%s: %d characters", f.name, int(f.width)) << f.name << int(f.width);
+    }
+}
+
+// A text one shorter than its field is stored whole; a longer one is cut to that, still terminated.
+void OnvifQueriesTest::fieldAtItsWidth() {
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    const Field& f = fieldNamed(field);
+    Fixture fixture;
+    QVERIFY(fixture.started);
+    sim::SimOnvifState state = fixture.camera.device.snapshot().state;
+    std::string text = textOf(size_t(length));
+    if (field == "model") state.model = text;
+    if (field == "firmware") state.firmware = text;
+    if (field == "mac") state.interfaces[0].hwAddress = text;
+    if (field == "ip") state.interfaces[0].manualAddress = text;
+    if (field == "gateway") state.gateways = {text};
+    if (field == "dns") state.dnsManual = {text};
+    if (field.endsWith("StreamUri")) {
+        const std::string uriHead = "rtsp://" + sim::cameraAddress(0) + ":554/";
+        text = textOf(size_t(length), uriHead);
+        const std::string token = text.substr(uriHead.size());
+        state.profiles =
+            field == "mainStreamUri" ? std::vector<std::string>{token} : std::vector<std::string>{"Profile_1", token};
+    }
+    fixture.camera.device.setState(state);
+    QCOMPARE(fixture.run(queryNamed(f.query)), 0);
+    const char* stored = reinterpret_cast<const char*>(&fixture.records[1]) + f.offset;
+    const size_t kept = std::min(text.size(), f.width - 1);
+    QCOMPARE(int(strnlen(stored, f.width)), int(kept));
+    QCOMPARE(std::string(stored, kept), text.substr(0, kept));
+}
+
+void OnvifQueriesTest::mediaAddressAtItsLength_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("result");
+    QTest::newRow("99 characters: asked there") << 99 << 0;
+    QTest::newRow("100 characters: not asked") << 100 << -1;
+}
+
+void OnvifQueriesTest::mediaAddressAtItsLength() {
+    QFETCH(int, length);
+    QFETCH(int, result);
+    Fixture f(8090, 8);  // on 127.0.0.10
+    QVERIFY(f.started);
+    // Leading zeros of the port keep it 8090 and are stored as they stand.
+    const std::string head = "http://127.0.0.10:", tail = "8090/onvif/media_service";
+    sim::SimOnvifState state = f.camera.device.snapshot().state;
+    state.mediaXAddr = head + std::string(size_t(length) - head.size() - tail.size(), '0') + tail;
+    f.camera.device.setState(state);
+    QCOMPARE(f.run(onvif_get_stream_uris), result);
+    const auto seen = f.camera.device.snapshot();
+    QCOMPARE(int(seen.calls.size()), result == 0 ? 4 : 1);
+    QCOMPARE(int(seen.calls.back().port), result == 0 ? 8090 : 8080);
+}
+
+void OnvifQueriesTest::unansweredCallEndsAtTheTimeOut_data() {
+    QTest::addColumn<bool>("connects");  // false: the device takes no connection
+    QTest::addColumn<int>("atLeast");    // ms
+    QTest::addColumn<int>("below");
+    QTest::newRow("no answer: the receive wait") << true << kReceiveMs << kReceiveMs + 1500;
+    QTest::newRow("no connection: the connect wait") << false << kConnectMs << kSendMs;
+}
+
+// A query keeps the waits of the caller's context.
 void OnvifQueriesTest::unansweredCallEndsAtTheTimeOut() {
+    QFETCH(bool, connects);
+    QFETCH(int, atLeast);
+    QFETCH(int, below);
     Fixture f;
     QVERIFY(f.started);
-    f.camera.device.setAnswer("GetNetworkDefaultGateway", sim::SimOnvifAnswer::Silent);
-    QVERIFY(f.run(onvif_get_default_gateway) != 0);
+    if (connects)
+        f.camera.device.setAnswer("GetNetworkDefaultGateway", sim::SimOnvifAnswer::Silent);
+    else
+        f.camera.camera.setSilent(true);
+    int result = 0;
+    const qint64 ms = timedCall([&] { result = f.run(onvif_get_default_gateway); }, below, [&] { f.camera.stop(); });
+    ONVIF_VERIFY_LASTED(ms, atLeast, below);
+    QVERIFY(result != 0);
     QCOMPARE(f.records[1].gateway[0], '\0');
 }
 

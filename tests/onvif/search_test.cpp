@@ -31,11 +31,14 @@ private slots:
     void init();
     void cleanup() { m_cameras.clear(); }
     void accountFromTheSettings();
+    void tooLongAccountIsNotCut_data();
     void tooLongAccountIsNotCut();
     void searchReadsEveryField();
     void refusedDeviceTakesItsHostAsIp();
     void secondSearchReplacesTheFirst();
+    void unansweredDeviceIsBoundedByTheTimeOuts_data();
     void unansweredDeviceIsBoundedByTheTimeOuts();
+    void recordsStopAt256();
     void nothingFoundAtTheRealTimings();
     void setNetwork_data();
     void setNetwork();
@@ -72,15 +75,29 @@ void OnvifSearchTest::accountFromTheSettings() {
     for (const sim::SimOnvifCall& call : m_cameras[0]->device.snapshot().calls) QVERIFY(call.authorised);
 }
 
+void OnvifSearchTest::tooLongAccountIsNotCut_data() {
+    QTest::addColumn<int>("userLength");
+    QTest::addColumn<int>("passwordLength");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("63-character password") << 5 << 63 << true;
+    QTest::newRow("64-character password") << 5 << 64 << false;
+    QTest::newRow("63-character user") << 63 << 9 << true;
+    QTest::newRow("64-character user") << 64 << 9 << false;
+}
+
 void OnvifSearchTest::tooLongAccountIsNotCut() {
+    QFETCH(int, userLength);
+    QFETCH(int, passwordLength);
+    QFETCH(bool, fits);
+    const std::string user(userLength, 'u'), password(passwordLength, 'p');
     auto search = newSearch();
-    QVERIFY(search->setAccount("admin", QString(63, 'p')));
-    QVERIFY(!search->setAccount("admin", QString(64, 'p')));
+    QCOMPARE(search->setAccount(QString::fromStdString(user), QString::fromStdString(password)), fits);
     m_cameras = startOnvifCameras(1);
     QVERIFY(!m_cameras.empty());
-    m_cameras[0]->device.setAccount("admin", std::string(63, 'p'));
+    m_cameras[0]->device.setAccount(user, password);
     QVERIFY(search->search());
-    QCOMPARE(text(*search, 0, "Platform-Message="), QString());  // the emptied account is refused
+    // A fitting account is used whole; one that does not fit is emptied, and the device refuses it.
+    QCOMPARE(text(*search, 0, "Platform-Message="), fits ? QStringLiteral("SimCam-IP") : QString());
 }
 
 void OnvifSearchTest::searchReadsEveryField() {
@@ -140,26 +157,78 @@ void OnvifSearchTest::secondSearchReplacesTheFirst() {
     QVERIFY(search->foundDeviceTexts().isEmpty());
 }
 
+void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts_data() {
+    QTest::addColumn<bool>("connects");  // false: the device takes no connection
+    QTest::addColumn<QString>("model");  // of the silent device
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("lastCall");
+    QTest::addColumn<bool>("realWaits");
+    QTest::addColumn<int>("atLeast");  // ms: the discovery and one query wait for the silent device
+    QTest::addColumn<int>("below");
+    // A write wait in the place of the query wait would show.
+    const OnvifTiming t = shortOnvifTiming();
+    const int atLeast = discoveryAtLeastMs(t) + t.queryTimeoutMs, below = discoveryAtLeastMs(t) + t.writeTimeoutMs;
+    QTest::newRow("no answer to the second query")
+        << true << "SimCam-IP" << QString() << "GetNetworkInterfaces" << false << atLeast << below;
+    QTest::newRow("no connection") << false << QString() << "127.0.0.2" << QString() << false << atLeast << below;
+    // 2.2 s of discovery and the 5-s connect wait.
+    QTest::newRow("no connection at the real waits")
+        << false << QString() << "127.0.0.2" << QString() << true << 7200 << 8700;
+}
+
 void OnvifSearchTest::unansweredDeviceIsBoundedByTheTimeOuts() {
+    QFETCH(bool, connects);
+    QFETCH(QString, model);
+    QFETCH(QString, ip);
+    QFETCH(QString, lastCall);
+    QFETCH(bool, realWaits);
+    QFETCH(int, atLeast);
+    QFETCH(int, below);
     m_cameras = startOnvifCameras(2);
     QCOMPARE(int(m_cameras.size()), 2);
-    m_cameras[0]->device.setAnswer("GetNetworkInterfaces", sim::SimOnvifAnswer::Silent);
+    if (connects)
+        m_cameras[0]->device.setAnswer("GetNetworkInterfaces", sim::SimOnvifAnswer::Silent);
+    else
+        m_cameras[0]->camera.setSilent(true);  // its discovery still answers
     // The other one refuses a later query: whichever comes first, the second starts clean.
     m_cameras[1]->device.setAnswer("GetNetworkDefaultGateway", sim::SimOnvifAnswer::Refuse);
     auto search = newSearch();
-    QVERIFY(search->search());
+    if (realWaits) search->setTiming(OnvifTiming());
+    bool found = false;
+    const qint64 ms = timedCall([&] { found = search->search(); }, below, [this] { m_cameras[0]->stop(); });
+    ONVIF_VERIFY_LASTED(ms, atLeast, below);
+    QVERIFY(found);
     QCOMPARE(search->foundRecords().size(), 2);
     const int silent = indexOf(*search, m_cameras[0]->device.serviceAddress());
     const int other = indexOf(*search, m_cameras[1]->device.serviceAddress());
     QVERIFY(silent >= 0 && other >= 0);
-    // Filled before the silence: the model; nothing after it.
-    QCOMPARE(text(*search, silent, "Platform-Message="), QStringLiteral("SimCam-IP"));
-    QCOMPARE(text(*search, silent, "IP="), QString());
+    // Filled before the silence; nothing after it.
+    QCOMPARE(text(*search, silent, "Platform-Message="), model);
+    QCOMPARE(text(*search, silent, "IP="), ip);
     QCOMPARE(text(*search, silent, "Gateway="), QStringLiteral(" "));
-    QCOMPARE(m_cameras[0]->device.snapshot().operations().back(), std::string("GetNetworkInterfaces"));
+    const std::vector<std::string> operations = m_cameras[0]->device.snapshot().operations();
+    QCOMPARE(QString::fromStdString(operations.empty() ? std::string() : operations.back()), lastCall);
     QCOMPARE(text(*search, other, "IP="), QStringLiteral("192.168.1.3"));
     QCOMPARE(text(*search, other, "Gateway="), QStringLiteral(" "));
     QCOMPARE(m_cameras[1]->device.snapshot().operations().back(), std::string("GetNetworkDefaultGateway"));
+}
+
+// Matches beyond the work buffer are not listed; each names a device that refuses the connection.
+void OnvifSearchTest::recordsStopAt256() {
+    m_cameras = startOnvifCameras(1);
+    QVERIFY(!m_cameras.empty());
+    sim::OnvifDiscoveryOptions many;
+    many.xaddrs = "http://" + sim::cameraAddress(200) + ":8080/onvif/device_service";
+    many.answers = 257;
+    m_cameras[0]->discovery.setOptions(many);
+    auto search = newSearch();
+    OnvifTiming timing = shortOnvifTiming();
+    timing.probeTimeoutMs = 5000;  // a loaded machine can hold up the 257 answers for seconds
+    search->setTiming(timing);
+    QVERIFY(search->search());
+    QCOMPARE(search->foundRecords().size(), 256);
+    QCOMPARE(search->foundDeviceTexts().size(), 256);
+    QCOMPARE(text(*search, 255, "IP="), QString::fromStdString(sim::cameraAddress(200)));
 }
 
 void OnvifSearchTest::nothingFoundAtTheRealTimings() {
