@@ -18,6 +18,9 @@ namespace {
 
 constexpr uint8_t kImport = 0x75;
 constexpr int kRealStartPauseMs = 500;
+// The start pause, three answers (challenge, digest, import) each within the receive time-out, and a
+// loaded machine.
+constexpr int kLimitMs = kRealStartPauseMs + 3 * 3000 + 5000;
 
 enum Camera { Accepting, StatusZero, Closing, WrongCommand, WrongAccount, ClosingAtLogin, Absent };
 
@@ -104,8 +107,9 @@ void ImportTest::import() {
                                : std::make_unique<ImportParams>(ip, text, testAccount(), kShortStartMs);
     job->setIndex(3);
     JobLog::watch(*job);
+    EndsBeforeLeaving ends(*job, [&] { sim.stop(); });
     const auto started = std::chrono::steady_clock::now();
-    QVERIFY(startAndWait(*job, 30000));
+    QVERIFY2(startAndWait(*job, kLimitMs), qPrintable(QStringLiteral("no result within %1 ms").arg(kLimitMs)));
 
     QVERIFY(JobLog::reportedOnce(3, state));
     // Only a camera that answered the login and said no is a refusal.

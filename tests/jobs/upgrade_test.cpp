@@ -20,13 +20,47 @@ constexpr int kNeverBackMs = 600000;
 constexpr size_t kTwoChunks = 39936 + 100;
 constexpr int kRealStartPauseMs = 500;
 constexpr int kRealRebootWaitMs = 5000;
+constexpr int kDownAfterWaitMs = 500;  // a refusing reboot outlasts the wait after the upload by this
+constexpr int kSilentProbes = 3;       // a silent reboot outlasts the wait by this many probes
+// Connection, login and upload, and a loaded machine.
+constexpr int kMarginMs = 8000;
 
-enum Camera { Rebooting, NeverBack, SilentRebooting, SilentNeverBack, StaysUp, Absent, WrongAccount, RefusesFirstChunk, NoFile };
+enum Camera {
+    Rebooting,
+    NeverBack,
+    SilentRebooting,
+    SilentNeverBack,
+    StaysUp,
+    Absent,
+    WrongAccount,
+    RefusesFirstChunk,
+    NoFile
+};
 
 QString failLine(int i) { return QStringLiteral("index:%1 Fail ping count:%2 ").arg(kIndex).arg(i); }
 
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
+
+// When the job has its result at the latest, from its start and without the margin: the pauses, and
+// each probe until the outcome with its whole connect wait.
+int outcomeBoundMs(Camera camera, const UpgradeTiming& t) {
+    const int probeMs = t.probeWaitMs + t.probePauseMs;
+    const int firstProbe = t.startPauseMs + t.rebootWaitMs;
+    switch (camera) {
+        case NeverBack:
+        case SilentNeverBack:
+            return firstProbe + t.probes * probeMs;
+        case Rebooting:
+            return firstProbe + kDownAfterWaitMs + probeMs;
+        case SilentRebooting:
+            return firstProbe + (kSilentProbes + 1) * probeMs;
+        case StaysUp:
+            return firstProbe + probeMs;
+        default:
+            return t.startPauseMs;
+    }
+}
 
 }  // namespace
 
@@ -69,13 +103,13 @@ void UpgradeTest::upgrade() {
     sim.setAccount("admin", camera == WrongAccount ? "other" : "pw1234");
     sim::SimUploadReceiver upload(sim);
     // The camera is down for longer than the wait after the upload, so the first probes fail.
-    if (camera == Rebooting) upload.setRebootAfterUpload(shortUpgradeTiming().rebootWaitMs + 500);
+    const UpgradeTiming shortTiming = shortUpgradeTiming();
+    if (camera == Rebooting) upload.setRebootAfterUpload(shortTiming.rebootWaitMs + kDownAfterWaitMs);
     if (camera == NeverBack) upload.setRebootAfterUpload(kNeverBackMs);
     // A rebooting camera answers no connection attempt: every probe uses its whole connect wait.
-    const UpgradeTiming shortTiming = shortUpgradeTiming();
-    const int silentProbes = 3;
     const int probeMs = shortTiming.probeWaitMs + shortTiming.probePauseMs;
-    if (camera == SilentRebooting) upload.setRebootAfterUpload(shortTiming.rebootWaitMs + silentProbes * probeMs, true);
+    if (camera == SilentRebooting)
+        upload.setRebootAfterUpload(shortTiming.rebootWaitMs + kSilentProbes * probeMs, true);
     if (camera == SilentNeverBack) upload.setRebootAfterUpload(kNeverBackMs, true);
     if (camera == RefusesFirstChunk) upload.setFirstAnswer(sim::SimUploadReceiver::Answer::Refuse);
     if (camera != Absent) QVERIFY(sim.start());
@@ -86,8 +120,11 @@ void UpgradeTest::upgrade() {
     UpgradeThread job(QString::fromStdString(sim.address()), path, testAccount(), timing);
     job.setIndex(kIndex);
     JobLog::watch(job);
+    // A camera that is gone makes every step fail at once.
+    EndsBeforeLeaving ends(job, [&] { sim.stop(); });
     const Clock::time_point started = Clock::now();
-    QVERIFY(startAndWait(job, 60000));
+    const int limitMs = outcomeBoundMs(Camera(camera), timing) + kMarginMs;
+    QVERIFY2(startAndWait(job, limitMs), qPrintable(QStringLiteral("no result within %1 ms").arg(limitMs)));
     const Ms took = std::chrono::duration_cast<Ms>(Clock::now() - started);
 
     QVERIFY(JobLog::reportedOnce(kIndex, state));
@@ -103,7 +140,8 @@ void UpgradeTest::upgrade() {
     const Ms rebootWait(realWaits ? kRealRebootWaitMs : timing.rebootWaitMs);
     if (camera != Absent) QVERIFY(sim.snapshot().connections.front().opened - started >= startPause);
     if (state == FinishSuccess) {
-        QTRY_VERIFY(!sim.snapshot().webConnections.empty());  // the camera may take the connection after the probe saw it
+        QTRY_VERIFY(
+            !sim.snapshot().webConnections.empty());  // the camera may take the connection after the probe saw it
         QVERIFY(sim.snapshot().webConnections.front() - upload.snapshot().lastChunkArrived >= rebootWait);
     } else {
         QVERIFY(sim.snapshot().webConnections.empty());
@@ -117,7 +155,7 @@ void UpgradeTest::upgrade() {
             QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
             break;
         case SilentRebooting:
-            QVERIFY2(failed >= silentProbes - 1 && failed < 30, qPrintable(QString::number(failed)));
+            QVERIFY2(failed >= kSilentProbes - 1 && failed < 30, qPrintable(QString::number(failed)));
             QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
             break;
         case NeverBack:
@@ -125,8 +163,9 @@ void UpgradeTest::upgrade() {
             break;
         case SilentNeverBack:
             QCOMPARE(failed, 30);
-            // Each probe waited its own connect wait, no other.
-            QVERIFY2(took >= Ms(shortTiming.rebootWaitMs + shortTiming.probes * probeMs), qPrintable(QString::number(took.count())));
+            // Each probe waited its own connect wait, no other; the wait above bounds it from above.
+            QVERIFY2(took >= Ms(outcomeBoundMs(Camera(camera), timing)),
+                     qPrintable(QStringLiteral("reported after %1 ms").arg(took.count())));
             break;
         default:
             QCOMPARE(failed, 0);
