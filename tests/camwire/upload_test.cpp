@@ -168,15 +168,21 @@ constexpr size_t kOneChunk = kCapacity;
 
 class Answers : public Upload, public ::testing::WithParamInterface<AnswerCase> {};
 
+constexpr int kFirstAckMs = 300;  // both long enough for any answer of the simulator, and unlike
+constexpr int kLastAckMs = 700;   // each other: each chunk waits its own
+
 TEST_P(Answers, FirstAndLastChunkAnswers) {
     const AnswerCase& c = GetParam();
-    shorten(&camwire::Timeouts::lastChunkAckMs, 300);  // long enough for any answer of the simulator
+    shorten(&camwire::Timeouts::lastChunkAckMs, kLastAckMs);
     receiver.setFirstAnswer(c.first);
     receiver.setLastAnswer(c.last);
     SimFirmwareFile file(c.size);
     connectAndLogin();
-    session.m_updateAckTimeout = 300;
+    session.m_updateAckTimeout = kFirstAckMs;
+    const auto start = Clock::now();
     EXPECT_EQ(upload(file), c.result);
+    const bool firstUnanswered = c.size == kThreeChunks && c.first == Answer::Silent;
+    EXPECT_GE(msSince(start), (firstUnanswered ? kFirstAckMs : 0) + (c.last == Answer::Silent ? kLastAckMs : 0));
     EXPECT_EQ(receivedChunks(), c.chunks);
     EXPECT_TRUE(session.m_bConnected) << "an answer or its absence leaves the session open";
     EXPECT_TRUE(session.m_bLoggedIn);
@@ -219,7 +225,12 @@ TEST_F(Upload, FirstChunkAnswerIsAwaitedFiveSeconds) {
     SimFirmwareFile file(kCapacity + 1);
     connectAndLogin();
     const auto start = Clock::now();
-    EXPECT_EQ(upload(file), 0);
+    auto result = std::async(std::launch::async, [&] { return upload(file); });
+    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        camera.stop();  // the closed connection ends the wait
+        FAIL() << "still waiting 10 s after the upload began";
+    }
+    EXPECT_EQ(result.get(), 0);
     const long elapsed = msSince(start);
     EXPECT_GE(elapsed, 4900);
     expectIntact(file, "firmware.bin");

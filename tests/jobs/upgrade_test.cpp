@@ -22,6 +22,7 @@ constexpr int kRealStartPauseMs = 500;
 constexpr int kRealRebootWaitMs = 5000;
 constexpr int kDownAfterWaitMs = 500;  // a refusing reboot outlasts the wait after the upload by this
 constexpr int kSilentProbes = 3;       // a silent reboot outlasts the wait by this many probes
+constexpr int kConnectWaitMs = 5000;   // the session's, for a camera that answers no connection attempt
 // Connection, login and upload, and a loaded machine.
 constexpr int kMarginMs = 8000;
 
@@ -32,6 +33,7 @@ enum Camera {
     SilentNeverBack,
     StaysUp,
     Absent,
+    Silent,
     WrongAccount,
     RefusesFirstChunk,
     NoFile
@@ -57,6 +59,8 @@ int outcomeBoundMs(Camera camera, const UpgradeTiming& t) {
             return firstProbe + (kSilentProbes + 1) * probeMs;
         case StaysUp:
             return firstProbe + probeMs;
+        case Silent:
+            return t.startPauseMs + kConnectWaitMs;
         default:
             return t.startPauseMs;
     }
@@ -88,6 +92,7 @@ void UpgradeTest::upgrade_data() {
     QTest::newRow("still up at the first probe") << int(StaysUp) << int(FinishSuccess) << false;
     QTest::newRow("still up, real waits") << int(StaysUp) << int(FinishSuccess) << true;
     QTest::newRow("refused connection") << int(Absent) << int(FinishFailed) << false;
+    QTest::newRow("no answer to the connection") << int(Silent) << int(FinishFailed) << false;
     QTest::newRow("wrong account") << int(WrongAccount) << int(FinishFailed) << false;
     QTest::newRow("first chunk rejected") << int(RefusesFirstChunk) << int(FinishFailed) << false;
     QTest::newRow("no file") << int(NoFile) << int(FinishFailed) << false;
@@ -112,6 +117,7 @@ void UpgradeTest::upgrade() {
         upload.setRebootAfterUpload(shortTiming.rebootWaitMs + kSilentProbes * probeMs, true);
     if (camera == SilentNeverBack) upload.setRebootAfterUpload(kNeverBackMs, true);
     if (camera == RefusesFirstChunk) upload.setFirstAnswer(sim::SimUploadReceiver::Answer::Refuse);
+    if (camera == Silent) sim.setSilent(true);
     if (camera != Absent) QVERIFY(sim.start());
 
     JobLog::clear();
@@ -138,7 +144,8 @@ void UpgradeTest::upgrade() {
     // The start pause comes before the connection, the reboot wait between the upload and the first probe.
     const Ms startPause(realWaits ? kRealStartPauseMs : timing.startPauseMs);
     const Ms rebootWait(realWaits ? kRealRebootWaitMs : timing.rebootWaitMs);
-    if (camera != Absent) QVERIFY(sim.snapshot().connections.front().opened - started >= startPause);
+    if (camera != Absent && camera != Silent)
+        QVERIFY(sim.snapshot().connections.front().opened - started >= startPause);
     if (state == FinishSuccess) {
         QTRY_VERIFY(
             !sim.snapshot().webConnections.empty());  // the camera may take the connection after the probe saw it
@@ -161,6 +168,10 @@ void UpgradeTest::upgrade() {
         case NeverBack:
             QCOMPARE(failed, 30);
             break;
+        case Silent:
+            QVERIFY2(took >= Ms(outcomeBoundMs(Camera(camera), timing)),
+                     qPrintable(QStringLiteral("gave up after %1 ms").arg(took.count())));
+            break;
         case SilentNeverBack:
             QCOMPARE(failed, 30);
             // Each probe waited its own connect wait, no other; the wait above bounds it from above.
@@ -171,7 +182,7 @@ void UpgradeTest::upgrade() {
             QCOMPARE(failed, 0);
     }
     QCOMPARE(lines.filter("Fail ping count").size(), failed);
-    if (camera == WrongAccount || camera == Absent) QCOMPARE(upload.snapshot().uploadsStarted, 0);
+    if (camera == WrongAccount || camera == Absent || camera == Silent) QCOMPARE(upload.snapshot().uploadsStarted, 0);
     QTRY_COMPARE(sim.snapshot().openLinks, 0);  // the session was closed
     sim.stop();
 }
