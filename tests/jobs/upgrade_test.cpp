@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
 #include "ThreadRun.h"
+#include "jobs/DevicePing.h"
 #include "jobs/FinishState.h"
 #include "jobs/UpgradeThread.h"
 
@@ -76,6 +78,7 @@ private slots:
     void cleanupTestCase() { log.reset(); }
     void upgrade_data();
     void upgrade();
+    void probeOfASilentCameraUsesItsConnectWait();
 
 private:
     std::unique_ptr<JobLog> log;
@@ -185,6 +188,28 @@ void UpgradeTest::upgrade() {
     if (camera == WrongAccount || camera == Absent || camera == Silent) QCOMPARE(upload.snapshot().uploadsStarted, 0);
     QTRY_COMPARE(sim.snapshot().openLinks, 0);  // the session was closed
     sim.stop();
+}
+
+void UpgradeTest::probeOfASilentCameraUsesItsConnectWait() {
+    sim::SimCamera sim(sim::cameraAddress(0));
+    sim.setSilent(true);
+    QVERIFY(sim.start());
+    const QString ip = QString::fromStdString(sim.address());
+    // On a thread of its own, so that a probe waiting too long fails the case in time.
+    std::atomic<bool> answered{true};
+    std::atomic<qint64> took{-1};
+    std::unique_ptr<QThread> probe(QThread::create([&] {
+        DevicePing ping(ip);
+        const Clock::time_point started = Clock::now();
+        answered = ping.pingIP(ip);
+        took = std::chrono::duration_cast<Ms>(Clock::now() - started).count();
+    }));
+    EndsBeforeLeaving ends(*probe, [&] { sim.stop(); });  // the next attempt is refused
+    const int limitMs = DevicePing::kConnectWaitMs + 3000;
+    QVERIFY2(startAndWait(*probe, limitMs), qPrintable(QStringLiteral("still probing after %1 ms").arg(limitMs)));
+    QVERIFY(!answered);
+    QVERIFY2(took >= DevicePing::kConnectWaitMs, qPrintable(QStringLiteral("gave up after %1 ms").arg(took)));
+    QCOMPARE(DevicePing::kConnectWaitMs, 800);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(UpgradeTest)
