@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -99,11 +100,13 @@ TEST_F(KeepAlive, PacketIsTenBytesWithTheSessionNumber) {
 struct NetFailureCase {
     const char* name;
     bool sim::SimFaults::*fault;
+    bool connectionStays;  // a silent camera's check ends by the receive time-out, which closes the socket
 };
 
 class NetFailure : public KeepAlive, public ::testing::WithParamInterface<NetFailureCase> {};
 
 TEST_P(NetFailure, ConnectionStaysUntilTheFourthReconnectsAndLogsIn) {
+    shorten(&camwire::Timeouts::exchangeMs, 150);  // unlike the period
     connectAndLogin();
     TraceCapture::clear();
     {
@@ -111,8 +114,8 @@ TEST_P(NetFailure, ConnectionStaysUntilTheFourthReconnectsAndLogsIn) {
         failKeepAlives(GetParam().fault);
         ASSERT_TRUE(eventually([&] { return session.m_activeFailCount == 1; }));
         EXPECT_EQ(TraceCapture::count("CheckActivePacket failed\n"), 1);
-        EXPECT_TRUE(session.m_bConnected) << "only counted: the connection stays open";
-        EXPECT_TRUE(session.m_bLoggedIn);
+        EXPECT_EQ(session.m_bConnected, GetParam().connectionStays) << "only counted: the connection stays open";
+        EXPECT_EQ(session.m_bLoggedIn, GetParam().connectionStays);
     }
     session.m_bUpdating = false;
     // Until the echo is back, the new connection fails its checks too and may be followed by a third.
@@ -134,8 +137,9 @@ TEST_P(NetFailure, ConnectionStaysUntilTheFourthReconnectsAndLogsIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NetFailure,
-                         ::testing::Values(NetFailureCase{"WrongEcho", &sim::SimFaults::wrongCommand},
-                                           NetFailureCase{"CameraClosesTheConnection", &sim::SimFaults::close}),
+                         ::testing::Values(NetFailureCase{"WrongEcho", &sim::SimFaults::wrongCommand, true},
+                                           NetFailureCase{"CameraClosesTheConnection", &sim::SimFaults::close, true},
+                                           NetFailureCase{"CameraStaysSilent", &sim::SimFaults::silent, false}),
                          [](const ::testing::TestParamInfo<NetFailureCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -167,6 +171,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, NetCount,
                          [](const ::testing::TestParamInfo<NetCountCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// One period's wait before each check, and its own limit, no other.
+TEST_F(KeepAlive, ChecksComeOnePeriodApart) {
+    constexpr int kPeriodMs = 170;
+    shorten(&camwire::Timeouts::keepAlivePeriodMs, kPeriodMs);
+    connectAndLogin();
+    const auto loggedIn = std::chrono::steady_clock::now();
+    ASSERT_TRUE(eventually([&] { return camera.snapshot().countReceived(CmdKeepAlive) >= 3; }));
+    const auto took = std::chrono::steady_clock::now() - loggedIn;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3 * kPeriodMs);
+}
 
 TEST_F(KeepAlive, SuccessLowersTheCountToZeroOnly) {
     connectAndLogin();

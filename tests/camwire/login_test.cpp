@@ -101,7 +101,7 @@ TEST_F(Login, FullLengthAccountFillsTheInputExactly) {
 
 TEST_F(Login, AccountOverEightCharactersIsRefusedBeforeSending) {
     connect();
-    EXPECT_EQ(session.LoginRemoteServer("administrator", "pass5"), -1);
+    EXPECT_EQ(session.LoginRemoteServer("admin1234", "pass5"), -1);
     EXPECT_EQ(session.LoginRemoteServer("admin", "password9"), -1);
     EXPECT_TRUE(camera.snapshot().received.empty());
     EXPECT_TRUE(session.m_bConnected);

@@ -1,6 +1,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -276,10 +277,17 @@ class Reset : public Ptz, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(Reset, AnswerDecidesResultAndStatus) {
     const ResetCase& c = GetParam();
-    shorten(&camwire::Timeouts::resetAckMs, 300);
+    constexpr int kResetAckMs = 300;  // unlike every other limit
+    shorten(&camwire::Timeouts::resetAckMs, kResetAckMs);
     if (!c.reply.empty()) answerWith(kReset, c.reply);
     connect();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session.sendResetIOCmd(kReset), c.result);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took.count(), kResetAckMs + 2500) << "waited longer than the reset wait";
+    if (c.reply.empty()) {
+        EXPECT_GE(took.count(), kResetAckMs);
+    }
     EXPECT_EQ(session.m_replyStatus, c.status);
     EXPECT_TRUE(session.m_bConnected);
     EXPECT_EQ(receiveTimeoutMs(), 2000);

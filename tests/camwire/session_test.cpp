@@ -1,12 +1,10 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -256,38 +254,40 @@ TEST_F(Session, FailedConnectsSaveTheAddress) {
     EXPECT_EQ(camwire::Socket::activeStartups(), startups);
 }
 
-// A listener whose accept queue is full: further connection attempts get no answer.
-class SilentListener {
-public:
-    explicit SilentListener(const char* address) {
-        const sockaddr_in at = sim::endpoint(address, 6087);
-        m_fd = sim::boundSocket(SOCK_STREAM, at);
-        ::listen(m_fd, 0);
-        for (int& c : m_fill) {
-            c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(c, reinterpret_cast<const sockaddr*>(&at), sizeof at);
-        }
-        usleep(100000);
-    }
-    ~SilentListener() {
-        for (int c : m_fill) ::close(c);
-        ::close(m_fd);
-    }
-
-private:
-    int m_fd;
-    int m_fill[4];
+struct ConnectWaitCase {
+    const char* name;
+    int connectWaitMs;  // 0: the product's
 };
 
-TEST_F(Session, ConnectGivesUpAfterFiveSeconds) {
-    SilentListener silent("127.0.0.3");
-    auto begin = std::chrono::steady_clock::now();
+void PrintTo(const ConnectWaitCase& c, std::ostream* out) { *out << c.name; }
+
+class ConnectWait : public Session, public ::testing::WithParamInterface<ConnectWaitCase> {};
+
+// A camera that takes no connection and answers no attempt: the connect uses its whole wait, no other.
+TEST_P(ConnectWait, SilentCameraUsesTheWholeConnectWait) {
+    if (GetParam().connectWaitMs) shorten(&camwire::Timeouts::connectWaitMs, GetParam().connectWaitMs);
+    const int waitMs = camwire::timeouts().connectWaitMs;
+    sim::SimCamera silent("127.0.0.3");
+    silent.setSilent(true);
+    ASSERT_TRUE(silent.start());
+    const auto begin = std::chrono::steady_clock::now();
     auto result = std::async(std::launch::async, [&] { return session.ConnectRemoteServer("127.0.0.3", 6087); });
-    // Far below the system's own connect limit of about two minutes: only a connect left unbounded misses it.
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    if (result.wait_for(std::chrono::milliseconds(waitMs + 3000)) != std::future_status::ready) {
+        silent.stop();  // refuses the next attempt of the connect
+        FAIL() << "still connecting 3 s after the connect wait of " << waitMs << " ms";
+    }
     EXPECT_EQ(result.get(), -1);
-    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(4500));
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), waitMs);
+    EXPECT_TRUE(silent.snapshot().connections.empty());
 }
+
+// The shortened wait differs from every other limit.
+INSTANTIATE_TEST_SUITE_P(Waits, ConnectWait,
+                         ::testing::Values(ConnectWaitCase{"Product", 0}, ConnectWaitCase{"Shortened", 1200}),
+                         [](const ::testing::TestParamInfo<ConnectWaitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Session, AnswerLateButWithinTheLimitSucceeds) {
     shorten(&camwire::Timeouts::exchangeMs, 14000);  // the answer that is too late below comes at a quarter of it
@@ -303,6 +303,8 @@ TEST_F(Session, LateAnswerDisconnects) {
     timeval limit{};
     socklen_t size = sizeof limit;
     ASSERT_EQ(getsockopt(session.m_socket, SOL_SOCKET, SO_RCVTIMEO, &limit, &size), 0);
+    EXPECT_EQ(limit.tv_sec * 1000 + limit.tv_usec / 1000, 3000);
+    ASSERT_EQ(getsockopt(session.m_socket, SOL_SOCKET, SO_SNDTIMEO, &limit, &size), 0);
     EXPECT_EQ(limit.tv_sec * 1000 + limit.tv_usec / 1000, 3000);
     char data[112];
     EXPECT_EQ(exchangeAnsweredAfter(3500, data), -1);
@@ -351,10 +353,15 @@ TEST_F(Session, LimitsOfTheBuffersAreRefusedBeforeSending) {
     EXPECT_TRUE(session.m_bConnected);
     EXPECT_EQ(session.SendAndRecvProtocolPacket(0x75, big.data(), 1010, data.data(), 0), 15);
     EXPECT_EQ(camera.snapshot().importedText, std::string(1010, 'a'));
+    EXPECT_NE(session.SendAndRecvProtocolPacket(0x74, nullptr, 0, data.data(), 1009), -1);
+    EXPECT_EQ(camera.snapshot().countReceived(0x74), 1) << "the largest data length is sent";
 
     ProtocolControl other;
     EXPECT_EQ(other.ConnectRemoteServer(std::string(33, '1').c_str(), 6087), -1);
     EXPECT_STREQ(other.m_serverIp, "");
+    const std::string longest(32, '1');
+    EXPECT_EQ(other.ConnectRemoteServer(longest.c_str(), 6087), -1) << "no dotted address";
+    EXPECT_EQ(other.m_serverIp, longest) << "the longest address text is saved";
 }
 
 TEST_F(Session, LargestDataBehindANoticeStaysInsideTheBuffer) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ protected:
         EXPECT_EQ(seen.name, name);
         EXPECT_TRUE(seen.file == file.bytes()) << "reassembled file differs";
         EXPECT_EQ(seen.errors, std::vector<std::string>());
+    }
+    // The same, failing once limitMs have passed: the camera then stops, which ends the upload's wait.
+    int uploadWithin(const SimFirmwareFile& file, int limitMs) {
+        auto result = std::async(std::launch::async, [&] { return upload(file); });
+        if (result.wait_for(std::chrono::milliseconds(limitMs)) == std::future_status::ready) return result.get();
+        camera.stop();
+        ADD_FAILURE() << "the upload still ran after " << limitMs << " ms";
+        return result.get();
     }
     int receivedChunks() { return camera.snapshot().countReceived(CmdUpdateFirmware); }
     // The upload fails on a send: the line is printed and the session is closed.
@@ -166,17 +175,25 @@ struct AnswerCase {
 constexpr size_t kThreeChunks = 2 * kCapacity + 5;
 constexpr size_t kOneChunk = kCapacity;
 
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class Answers : public Upload, public ::testing::WithParamInterface<AnswerCase> {};
+
+constexpr int kFirstAckMs = 300;  // both long enough for any answer of the simulator, and unlike
+constexpr int kLastAckMs = 700;   // each other: each chunk waits its own
 
 TEST_P(Answers, FirstAndLastChunkAnswers) {
     const AnswerCase& c = GetParam();
-    shorten(&camwire::Timeouts::lastChunkAckMs, 300);  // long enough for any answer of the simulator
+    shorten(&camwire::Timeouts::lastChunkAckMs, kLastAckMs);
     receiver.setFirstAnswer(c.first);
     receiver.setLastAnswer(c.last);
     SimFirmwareFile file(c.size);
     connectAndLogin();
-    session.m_updateAckTimeout = 300;
-    EXPECT_EQ(upload(file), c.result);
+    session.m_updateAckTimeout = kFirstAckMs;
+    const auto start = Clock::now();
+    EXPECT_EQ(uploadWithin(file, kFirstAckMs + kLastAckMs + 5000), c.result);
+    const bool firstUnanswered = c.size == kThreeChunks && c.first == Answer::Silent;
+    EXPECT_GE(msSince(start), (firstUnanswered ? kFirstAckMs : 0) + (c.last == Answer::Silent ? kLastAckMs : 0));
     EXPECT_EQ(receivedChunks(), c.chunks);
     EXPECT_TRUE(session.m_bConnected) << "an answer or its absence leaves the session open";
     EXPECT_TRUE(session.m_bLoggedIn);
@@ -219,7 +236,7 @@ TEST_F(Upload, FirstChunkAnswerIsAwaitedFiveSeconds) {
     SimFirmwareFile file(kCapacity + 1);
     connectAndLogin();
     const auto start = Clock::now();
-    EXPECT_EQ(upload(file), 0);
+    EXPECT_EQ(uploadWithin(file, 10000), 0);
     const long elapsed = msSince(start);
     EXPECT_GE(elapsed, 4900);
     expectIntact(file, "firmware.bin");
@@ -231,10 +248,8 @@ TEST_F(Upload, CameraRestartingAfterTheLastChunkEndsTheWaitAtOnce) {
     SimFirmwareFile file(100000);
     connectAndLogin();
     const auto start = Clock::now();
-    auto result = std::async(std::launch::async, [&] { return upload(file); });
-    // A quarter of the 230 s wait: only a wait that outlives the closed connection misses it.
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    EXPECT_EQ(result.get(), 0);
+    // Far below the 230 s wait: only a wait that outlives the closed connection misses it.
+    EXPECT_EQ(uploadWithin(file, 10000), 0);
     expectIntact(file, "firmware.bin");
     const auto connections = camera.snapshot().connections;
     ASSERT_EQ(connections.size(), 1u);

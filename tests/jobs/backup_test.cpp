@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "JobLog.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kShortWaitMs = 300;
 constexpr int kRealWaitMs = 3000;
+constexpr int kMarginMs = 5000;  // connection, the answers that came, and a loaded machine
 
 struct BackupCase {
     int imageSize = 0;
@@ -50,10 +52,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-void runJob(const QString& ip, const QString& path, bool realWait = false) {
+// Runs a backup that sends at most requests requests, each answered or given up within the answer wait.
+// wake ends a backup still running when the wait fails (a camera that is gone).
+void runJob(const QString& ip, const QString& path, const std::function<void()>& wake, bool realWait = false,
+            int requests = 1) {
     std::unique_ptr<BackupFireware> job(realWait ? new BackupFireware(0, ip, path)
                                                  : new BackupFireware(0, ip, path, kShortWaitMs));
-    QVERIFY(startAndWait(*job, 60000));
+    EndsBeforeLeaving ends(*job, wake);
+    const int limitMs = requests * (realWait ? kRealWaitMs : kShortWaitMs) + kMarginMs;
+    QVERIFY2(startAndWait(*job, limitMs), qPrintable(QStringLiteral("still running after %1 ms").arg(limitMs)));
 }
 
 }  // namespace
@@ -144,7 +151,8 @@ void BackupTest::backup() {
 
     JobLog::clear();
     const auto started = std::chrono::steady_clock::now();
-    runJob(QString::fromStdString(camera.address()), path, c.realWait);
+    runJob(
+        QString::fromStdString(camera.address()), path, [&] { camera.stop(); }, c.realWait, c.requests);
 
     if (c.realWait) QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(kRealWaitMs));
     QCOMPARE(readFile(path), image.left(c.written));
@@ -162,7 +170,7 @@ void BackupTest::emptyPathSendsNothing() {
     sim::SimFirmwareBackup backup(camera, {});
     QVERIFY(camera.start());
     JobLog::clear();
-    runJob(QString::fromStdString(camera.address()), QString());
+    runJob(QString::fromStdString(camera.address()), QString(), [&] { camera.stop(); });
     QCOMPARE(JobLog::count("open file error"), 1);
     QCOMPARE(JobLog::count("recve file error"), 0);
     QTest::qWait(200);
@@ -173,7 +181,7 @@ void BackupTest::emptyAddressEmptiesTheFile() {
     const QString path = dir.filePath("kept.bin");
     writeFile(path, "previous content");
     JobLog::clear();
-    runJob(QString(), path);
+    runJob(QString(), path, [] {});
     QCOMPARE(readFile(path), QByteArray());
     QCOMPARE(JobLog::count("recve file error"), 1);
 }
@@ -187,7 +195,7 @@ void BackupTest::unwritableFileStopsTheBackup() {
     sim::SimFirmwareBackup backup(camera, options);
     QVERIFY(camera.start());
     JobLog::clear();
-    runJob(QString::fromStdString(camera.address()), "/dev/full");
+    runJob(QString::fromStdString(camera.address()), "/dev/full", [&] { camera.stop(); });
     QCOMPARE(JobLog::count("write file error"), 1);
     QCOMPARE(JobLog::count("file end"), 0);
     QCOMPARE(backup.requests(), 1);

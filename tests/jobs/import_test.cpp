@@ -18,8 +18,12 @@ namespace {
 
 constexpr uint8_t kImport = 0x75;
 constexpr int kRealStartPauseMs = 500;
+constexpr int kReceiveWaitMs = 3000;  // the session's receive time-out
+// The start pause, three answers (challenge, digest, import) each within the receive time-out, and a
+// loaded machine.
+constexpr int kLimitMs = kRealStartPauseMs + 3 * kReceiveWaitMs + 5000;
 
-enum Camera { Accepting, StatusZero, Closing, WrongCommand, WrongAccount, ClosingAtLogin, Absent };
+enum Camera { Accepting, StatusZero, Closing, Silent, WrongCommand, WrongAccount, ClosingAtLogin, Absent };
 
 using Ms = std::chrono::milliseconds;
 
@@ -67,6 +71,7 @@ void ImportTest::import_data() {
     row("Chinese text, GBK code page", QString::fromUtf8("osd.title=东门"), Accepting, FinishSuccess, true, "GBK");
     row("status 0", text, StatusZero, FinishFailed, true);
     row("connection closed", text, Closing, FinishFailed, true);
+    row("no answer", text, Silent, FinishFailed, true);
     row("reply to another command", text, WrongCommand, FinishFailed, true);
     row("empty text", QString(), Accepting, FinishSuccess, true);
     row("1010 bytes", QString(1010, 'p'), Accepting, FinishSuccess, true);
@@ -89,11 +94,12 @@ void ImportTest::import() {
     sim::SimCamera sim(sim::cameraAddress(0));
     sim.setAccount("admin", camera == WrongAccount ? "other" : "pw1234");
     if (camera == StatusZero) sim.setStatus(kImport, 0);
-    if (camera == Closing || camera == WrongCommand || camera == ClosingAtLogin) {
+    if (camera == Closing || camera == Silent || camera == WrongCommand || camera == ClosingAtLogin) {
         sim::SimFaults faults;
         faults.command = camera == ClosingAtLogin ? uint8_t(CmdLoginDigest) : kImport;
         faults.close = camera == Closing || camera == ClosingAtLogin;
         faults.wrongCommand = camera == WrongCommand;
+        faults.silent = camera == Silent;
         sim.setFaults(faults);
     }
     if (camera != Absent) QVERIFY(sim.start());
@@ -104,8 +110,10 @@ void ImportTest::import() {
                                : std::make_unique<ImportParams>(ip, text, testAccount(), kShortStartMs);
     job->setIndex(3);
     JobLog::watch(*job);
+    EndsBeforeLeaving ends(*job, [&] { sim.stop(); });
     const auto started = std::chrono::steady_clock::now();
-    QVERIFY(startAndWait(*job, 30000));
+    QVERIFY2(startAndWait(*job, kLimitMs), qPrintable(QStringLiteral("no result within %1 ms").arg(kLimitMs)));
+    if (camera == Silent) QVERIFY(std::chrono::steady_clock::now() - started >= Ms(kReceiveWaitMs));
 
     QVERIFY(JobLog::reportedOnce(3, state));
     // Only a camera that answered the login and said no is a refusal.

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "SimNetwork.h"
 #include "SimUploadReceiver.h"
 #include "ThreadRun.h"
+#include "jobs/DevicePing.h"
 #include "jobs/FinishState.h"
 #include "jobs/UpgradeThread.h"
 
@@ -20,13 +22,51 @@ constexpr int kNeverBackMs = 600000;
 constexpr size_t kTwoChunks = 39936 + 100;
 constexpr int kRealStartPauseMs = 500;
 constexpr int kRealRebootWaitMs = 5000;
+constexpr int kDownAfterWaitMs = 500;  // a refusing reboot outlasts the wait after the upload by this
+constexpr int kSilentProbes = 3;       // a silent reboot outlasts the wait by this many probes
+constexpr int kConnectWaitMs = 5000;   // the session's, for a camera that answers no connection attempt
+// Connection, login and upload, and a loaded machine.
+constexpr int kMarginMs = 8000;
 
-enum Camera { Rebooting, NeverBack, SilentRebooting, SilentNeverBack, StaysUp, Absent, WrongAccount, RefusesFirstChunk, NoFile };
+enum Camera {
+    Rebooting,
+    NeverBack,
+    SilentRebooting,
+    SilentNeverBack,
+    StaysUp,
+    Absent,
+    Silent,
+    WrongAccount,
+    RefusesFirstChunk,
+    NoFile
+};
 
 QString failLine(int i) { return QStringLiteral("index:%1 Fail ping count:%2 ").arg(kIndex).arg(i); }
 
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
+
+// When the job has its result at the latest, from its start and without the margin: the pauses, and
+// each probe until the outcome with its whole connect wait.
+int outcomeBoundMs(Camera camera, const UpgradeTiming& t) {
+    const int probeMs = t.probeWaitMs + t.probePauseMs;
+    const int firstProbe = t.startPauseMs + t.rebootWaitMs;
+    switch (camera) {
+        case NeverBack:
+        case SilentNeverBack:
+            return firstProbe + t.probes * probeMs;
+        case Rebooting:
+            return firstProbe + kDownAfterWaitMs + probeMs;
+        case SilentRebooting:
+            return firstProbe + (kSilentProbes + 1) * probeMs;
+        case StaysUp:
+            return firstProbe + probeMs;
+        case Silent:
+            return t.startPauseMs + kConnectWaitMs;
+        default:
+            return t.startPauseMs;
+    }
+}
 
 }  // namespace
 
@@ -38,6 +78,7 @@ private slots:
     void cleanupTestCase() { log.reset(); }
     void upgrade_data();
     void upgrade();
+    void probeOfASilentCameraUsesItsConnectWait();
 
 private:
     std::unique_ptr<JobLog> log;
@@ -54,6 +95,7 @@ void UpgradeTest::upgrade_data() {
     QTest::newRow("still up at the first probe") << int(StaysUp) << int(FinishSuccess) << false;
     QTest::newRow("still up, real waits") << int(StaysUp) << int(FinishSuccess) << true;
     QTest::newRow("refused connection") << int(Absent) << int(FinishFailed) << false;
+    QTest::newRow("no answer to the connection") << int(Silent) << int(FinishFailed) << false;
     QTest::newRow("wrong account") << int(WrongAccount) << int(FinishFailed) << false;
     QTest::newRow("first chunk rejected") << int(RefusesFirstChunk) << int(FinishFailed) << false;
     QTest::newRow("no file") << int(NoFile) << int(FinishFailed) << false;
@@ -69,15 +111,16 @@ void UpgradeTest::upgrade() {
     sim.setAccount("admin", camera == WrongAccount ? "other" : "pw1234");
     sim::SimUploadReceiver upload(sim);
     // The camera is down for longer than the wait after the upload, so the first probes fail.
-    if (camera == Rebooting) upload.setRebootAfterUpload(shortUpgradeTiming().rebootWaitMs + 500);
+    const UpgradeTiming shortTiming = shortUpgradeTiming();
+    if (camera == Rebooting) upload.setRebootAfterUpload(shortTiming.rebootWaitMs + kDownAfterWaitMs);
     if (camera == NeverBack) upload.setRebootAfterUpload(kNeverBackMs);
     // A rebooting camera answers no connection attempt: every probe uses its whole connect wait.
-    const UpgradeTiming shortTiming = shortUpgradeTiming();
-    const int silentProbes = 3;
     const int probeMs = shortTiming.probeWaitMs + shortTiming.probePauseMs;
-    if (camera == SilentRebooting) upload.setRebootAfterUpload(shortTiming.rebootWaitMs + silentProbes * probeMs, true);
+    if (camera == SilentRebooting)
+        upload.setRebootAfterUpload(shortTiming.rebootWaitMs + kSilentProbes * probeMs, true);
     if (camera == SilentNeverBack) upload.setRebootAfterUpload(kNeverBackMs, true);
     if (camera == RefusesFirstChunk) upload.setFirstAnswer(sim::SimUploadReceiver::Answer::Refuse);
+    if (camera == Silent) sim.setSilent(true);
     if (camera != Absent) QVERIFY(sim.start());
 
     JobLog::clear();
@@ -86,8 +129,11 @@ void UpgradeTest::upgrade() {
     UpgradeThread job(QString::fromStdString(sim.address()), path, testAccount(), timing);
     job.setIndex(kIndex);
     JobLog::watch(job);
+    // A camera that is gone makes every step fail at once.
+    EndsBeforeLeaving ends(job, [&] { sim.stop(); });
     const Clock::time_point started = Clock::now();
-    QVERIFY(startAndWait(job, 60000));
+    const int limitMs = outcomeBoundMs(Camera(camera), timing) + kMarginMs;
+    QVERIFY2(startAndWait(job, limitMs), qPrintable(QStringLiteral("no result within %1 ms").arg(limitMs)));
     const Ms took = std::chrono::duration_cast<Ms>(Clock::now() - started);
 
     QVERIFY(JobLog::reportedOnce(kIndex, state));
@@ -101,9 +147,11 @@ void UpgradeTest::upgrade() {
     // The start pause comes before the connection, the reboot wait between the upload and the first probe.
     const Ms startPause(realWaits ? kRealStartPauseMs : timing.startPauseMs);
     const Ms rebootWait(realWaits ? kRealRebootWaitMs : timing.rebootWaitMs);
-    if (camera != Absent) QVERIFY(sim.snapshot().connections.front().opened - started >= startPause);
+    if (camera != Absent && camera != Silent)
+        QVERIFY(sim.snapshot().connections.front().opened - started >= startPause);
     if (state == FinishSuccess) {
-        QTRY_VERIFY(!sim.snapshot().webConnections.empty());  // the camera may take the connection after the probe saw it
+        QTRY_VERIFY(
+            !sim.snapshot().webConnections.empty());  // the camera may take the connection after the probe saw it
         QVERIFY(sim.snapshot().webConnections.front() - upload.snapshot().lastChunkArrived >= rebootWait);
     } else {
         QVERIFY(sim.snapshot().webConnections.empty());
@@ -117,24 +165,51 @@ void UpgradeTest::upgrade() {
             QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
             break;
         case SilentRebooting:
-            QVERIFY2(failed >= silentProbes - 1 && failed < 30, qPrintable(QString::number(failed)));
+            QVERIFY2(failed >= kSilentProbes - 1 && failed < 30, qPrintable(QString::number(failed)));
             QVERIFY(lines.indexOf(failLine(failed - 1)) < lines.indexOf("index:5 reboot success"));
             break;
         case NeverBack:
             QCOMPARE(failed, 30);
             break;
+        case Silent:
+            QVERIFY2(took >= Ms(outcomeBoundMs(Camera(camera), timing)),
+                     qPrintable(QStringLiteral("gave up after %1 ms").arg(took.count())));
+            break;
         case SilentNeverBack:
             QCOMPARE(failed, 30);
-            // Each probe waited its own connect wait, no other.
-            QVERIFY2(took >= Ms(shortTiming.rebootWaitMs + shortTiming.probes * probeMs), qPrintable(QString::number(took.count())));
+            // Each probe waited its own connect wait, no other; the wait above bounds it from above.
+            QVERIFY2(took >= Ms(outcomeBoundMs(Camera(camera), timing)),
+                     qPrintable(QStringLiteral("reported after %1 ms").arg(took.count())));
             break;
         default:
             QCOMPARE(failed, 0);
     }
     QCOMPARE(lines.filter("Fail ping count").size(), failed);
-    if (camera == WrongAccount || camera == Absent) QCOMPARE(upload.snapshot().uploadsStarted, 0);
+    if (camera == WrongAccount || camera == Absent || camera == Silent) QCOMPARE(upload.snapshot().uploadsStarted, 0);
     QTRY_COMPARE(sim.snapshot().openLinks, 0);  // the session was closed
     sim.stop();
+}
+
+void UpgradeTest::probeOfASilentCameraUsesItsConnectWait() {
+    sim::SimCamera sim(sim::cameraAddress(0));
+    sim.setSilent(true);
+    QVERIFY(sim.start());
+    const QString ip = QString::fromStdString(sim.address());
+    // On a thread of its own, so that a probe waiting too long fails the case in time.
+    std::atomic<bool> answered{true};
+    std::atomic<qint64> took{-1};
+    std::unique_ptr<QThread> probe(QThread::create([&] {
+        DevicePing ping(ip);
+        const Clock::time_point started = Clock::now();
+        answered = ping.pingIP(ip);
+        took = std::chrono::duration_cast<Ms>(Clock::now() - started).count();
+    }));
+    EndsBeforeLeaving ends(*probe, [&] { sim.stop(); });  // the next attempt is refused
+    const int limitMs = DevicePing::kConnectWaitMs + 3000;
+    QVERIFY2(startAndWait(*probe, limitMs), qPrintable(QStringLiteral("still probing after %1 ms").arg(limitMs)));
+    QVERIFY(!answered);
+    QVERIFY2(took >= DevicePing::kConnectWaitMs, qPrintable(QStringLiteral("gave up after %1 ms").arg(took)));
+    QCOMPARE(DevicePing::kConnectWaitMs, 800);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(UpgradeTest)

@@ -7,8 +7,11 @@
 // emits after run() returns.
 
 #include <QThread>
+#include <QtGlobal>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <utility>
 
 inline bool startAndWait(QThread& thread, unsigned long timeoutMs) {
     auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -20,3 +23,24 @@ inline bool startAndWait(QThread& thread, unsigned long timeoutMs) {
     QObject::disconnect(connection);
     return done;
 }
+
+// Declared after a thread and what it talks to: when the case leaves with the thread still running
+// (a failed wait), wake makes it end soon (the camera answers again, or is gone) and the thread is
+// waited for, since destroying a running QThread aborts the whole executable.
+class EndsBeforeLeaving {
+public:
+    EndsBeforeLeaving(QThread& thread, std::function<void()> wake, unsigned long limitMs = 60000)
+        : m_thread(thread), m_wake(std::move(wake)), m_limitMs(limitMs) {}
+    ~EndsBeforeLeaving() {
+        if (!m_thread.isRunning()) return;
+        m_wake();
+        if (!m_thread.wait(m_limitMs)) qFatal("a thread still runs %lu ms after it was woken", m_limitMs);
+    }
+    EndsBeforeLeaving(const EndsBeforeLeaving&) = delete;
+    EndsBeforeLeaving& operator=(const EndsBeforeLeaving&) = delete;
+
+private:
+    QThread& m_thread;
+    const std::function<void()> m_wake;
+    const unsigned long m_limitMs;
+};
