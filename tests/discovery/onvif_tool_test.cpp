@@ -251,7 +251,7 @@ void OnvifToolTest::deviceInfo() {
     QCOMPARE(seen.countReceived(CmdGetDeviceInfo), 1);
     QCOMPARE(seen.logins, 0);
     QTRY_COMPARE_WITH_TIMEOUT(camera.snapshot().openLinks, 0, 2000);  // the session was closed
-    QCOMPARE(tool.getDeviceInfo("127.0.0.3"), QString());  // nobody there
+    QCOMPARE(tool.getDeviceInfo("127.0.0.3"), QString());             // nobody there
     QCOMPARE(tool.getDeviceInfo("127.0.0.2/onvif/device_service http"), QString());
     QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", platform));  // the session is idle again
 }
