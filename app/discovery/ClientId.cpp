@@ -1,12 +1,13 @@
 #include "ClientId.h"
 
 #include <cstdlib>
-#include <ctime>
 
 const char kClientIdPrefix[] = "U2NvdXRsaW5lU2VhcmNo";
 
-QString makeClientId() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+QString makeClientId() { return makeClientId(std::time(nullptr)); }
+
+QString makeClientId(std::time_t second) {
+    std::srand(static_cast<unsigned>(second));
     QString id = QString::fromLatin1(kClientIdPrefix);
     for (int i = 0; i < 10; ++i) {
         const char base = std::rand() % 2 == 0 ? 'a' : 'A';

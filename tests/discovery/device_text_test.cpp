@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QSet>
 #include <QtTest>
 
 #include "SimNetwork.h"
@@ -18,6 +19,8 @@ private slots:
     void valueOf();
     void markersInsideValuesStay();
     void clientIdShape();
+    void clientIdOfSecond_data();
+    void clientIdOfSecond();
     void clientIdRepeatsWithinOneSecond();
     void usableAddresses_data();
     void usableAddresses();
@@ -97,14 +100,36 @@ void DeviceTextTest::markersInsideValuesStay() {
     QCOMPARE(::valueOf(text, "MAC=").toString(), QString());
 }
 
+// Over many seconds every letter of a to y and A to Y occurs in the last ten, and nothing else does.
 void DeviceTextTest::clientIdShape() {
-    for (int i = 0; i < 20; ++i) {
-        const QString id = makeClientId();
+    QCOMPARE(QByteArray::fromBase64(QByteArray(kClientIdPrefix)).toBase64(), QByteArray(kClientIdPrefix));
+    QCOMPARE(makeClientId().size(), 30);
+    QSet<QChar> letters;
+    for (std::time_t second = 1767225600; second < 1767225600 + 2000; ++second) {
+        const QString id = makeClientId(second);
         QCOMPARE(id.size(), 30);
         QVERIFY(id.startsWith(QLatin1String(kClientIdPrefix)));
-        QCOMPARE(QByteArray::fromBase64(QByteArray(kClientIdPrefix)).toBase64(), QByteArray(kClientIdPrefix));
-        for (QChar c : id.right(10)) QVERIFY2((c >= 'a' && c <= 'y') || (c >= 'A' && c <= 'Y'), qPrintable(id));
+        for (QChar c : id.right(10)) {
+            QVERIFY2((c >= 'a' && c <= 'y') || (c >= 'A' && c <= 'Y'), qPrintable(id));
+            letters.insert(c);
+        }
     }
+    QCOMPARE(letters.size(), 2 * 25);
+}
+
+// The identifiers of a few seconds: the first draw of each letter picks its case (even: lower).
+void DeviceTextTest::clientIdOfSecond_data() {
+    QTest::addColumn<qint64>("second");
+    QTest::addColumn<QString>("letters");
+    QTest::newRow("1") << qint64(1) << "LPKrVcjBbl";
+    QTest::newRow("2026-01-01") << qint64(1767225600) << "texwkcraLt";
+    QTest::newRow("2033-05-18") << qint64(2000000000) << "wWNkOcxvOq";
+}
+
+void DeviceTextTest::clientIdOfSecond() {
+    QFETCH(qint64, second);
+    QFETCH(QString, letters);
+    QCOMPARE(makeClientId(std::time_t(second)), QLatin1String(kClientIdPrefix) + letters);
 }
 
 void DeviceTextTest::clientIdRepeatsWithinOneSecond() {

@@ -1,5 +1,6 @@
 // WS-Discovery search: Probe texts, reply matching and information queries against
 // simulated cameras.
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -10,8 +11,10 @@
 #include "QtNetworkMain.h"
 #include "SimCamera.h"
 #include "SimDiscoveryResponder.h"
+#include "Timeouts.h"
 #include "discovery/DeviceText.h"
 #include "discovery/OnvifTool.h"
+#include "discovery/QuietWindow.h"
 
 namespace {
 
@@ -72,9 +75,12 @@ private slots:
     void resultTypeAndState();
     void deviceInfo_data();
     void deviceInfo();
+    void deviceInfoFromSilentCamera_data();
+    void deviceInfoFromSilentCamera();
     void searchListsEveryAnsweringDeviceOnce();
     void quietWindowRestartsAtEachAnswer();
-    void closedSocketFindsNothing();
+    void quietSearchFindsNothing_data();
+    void quietSearchFindsNothing();
 
 private:
     Camera& addCamera(const std::string& address, const std::string& name, sim::DiscoveryOptions options = {},
@@ -211,30 +217,77 @@ void OnvifToolTest::resultTypeAndState() {
 void OnvifToolTest::deviceInfo_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("block");  // when not empty, the reply data instead of the stored block
     QTest::addColumn<QString>("platform");
-    QTest::newRow("named") << "Alpha" << 1 << "Alpha";
-    QTest::newRow("UTF-8 name") << QString::fromUtf8("网络摄像机") << 1 << QString::fromUtf8("网络摄像机");
-    QTest::newRow("empty name") << "" << 1 << "";
-    QTest::newRow("refused: listed with what the buffer holds") << "Refused" << 0 << "";
+    QTest::newRow("named") << "Alpha" << 1 << QByteArray() << "Alpha";
+    QTest::newRow("UTF-8 name") << QString::fromUtf8("网络摄像机") << 1 << QByteArray()
+                                << QString::fromUtf8("网络摄像机");
+    QTest::newRow("empty name") << "" << 1 << QByteArray() << "";
+    QTest::newRow("refused: listed with what the buffer holds") << "Refused" << 0 << QByteArray() << "";
+    const QString full(32, 'N');
+    QTest::newRow("name fills its field: the serial follows") << full << 1 << QByteArray() << full + "SN1";
+    QTest::newRow("no zero byte: the whole block") << "" << 1 << QByteArray(112, 'B') << QString(112, 'B');
 }
 
 void OnvifToolTest::deviceInfo() {
     QFETCH(QString, name);
     QFETCH(int, status);
+    QFETCH(QByteArray, block);
     QFETCH(QString, platform);
     sim::SimCamera camera("127.0.0.2");
     camera.setDeviceInfo(name.toStdString(), "SN1", "V2.0");
     camera.setStatus(CmdGetDeviceInfo, status);
+    if (!block.isEmpty()) {
+        camera.setHandler(
+            CmdGetDeviceInfo, [block](sim::SimLink& link, const sim::SimPacket& packet, const sim::Bytes&) {
+                link.reply(packet.command,
+                           sim::makeReply(packet.command, packet.session, 1, sim::Bytes(block.begin(), block.end())));
+            });
+    }
     QVERIFY(camera.start());
     OnvifTool tool(kLocal);
     QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", platform));
     const auto seen = camera.snapshot();
     QCOMPARE(seen.countReceived(CmdGetDeviceInfo), 1);
     QCOMPARE(seen.logins, 0);
-    QTRY_COMPARE(camera.snapshot().openLinks, 0);          // the session was closed
-    QCOMPARE(tool.getDeviceInfo("127.0.0.3"), QString());  // nobody there
+    QTRY_COMPARE_WITH_TIMEOUT(camera.snapshot().openLinks, 0, 2000);  // the session was closed
+    QCOMPARE(tool.getDeviceInfo("127.0.0.3"), QString());             // nobody there
     QCOMPARE(tool.getDeviceInfo("127.0.0.2/onvif/device_service http"), QString());
     QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", platform));  // the session is idle again
+}
+
+void OnvifToolTest::deviceInfoFromSilentCamera_data() {
+    QTest::addColumn<bool>("portSilent");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<int>("nextWaitMs");  // a longer wait of the session, which must not be the one used
+    QTest::newRow("port takes no connection: the connect wait")
+        << true << camwire::kConnectWaitMs << camwire::kConnectWaitMs + camwire::kExchangeMs;
+    QTest::newRow("no reply: the receive wait") << false << camwire::kExchangeMs << camwire::kConnectWaitMs;
+}
+
+// A camera that stays silent is not listed once the session's wait for it is over, and the
+// session is idle again for the next device.
+void OnvifToolTest::deviceInfoFromSilentCamera() {
+    QFETCH(bool, portSilent);
+    QFETCH(int, waitMs);
+    QFETCH(int, nextWaitMs);
+    sim::SimCamera camera("127.0.0.2");
+    camera.setDeviceInfo("Quiet", "SN1", "V2.0");
+    sim::SimFaults noReply;
+    noReply.command = CmdGetDeviceInfo;
+    noReply.silent = !portSilent;
+    camera.setFaults(noReply);
+    QVERIFY(camera.start());
+    camera.setSilent(portSilent);
+    OnvifTool tool(kLocal);
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(tool.getDeviceInfo("127.0.0.2"), QString());
+    QVERIFY2(took.elapsed() >= waitMs && took.elapsed() < nextWaitMs, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(camera.snapshot().countReceived(CmdGetDeviceInfo), portSilent ? 0 : 1);
+    camera.setSilent(false);
+    camera.setFaults({});
+    QCOMPARE(tool.getDeviceInfo("127.0.0.2"), makeDeviceText("127.0.0.2", "Quiet"));
 }
 
 // One search against cameras with every answer the matching must handle.
@@ -302,18 +355,29 @@ void OnvifToolTest::searchListsEveryAnsweringDeviceOnce() {
     QVERIFY(listsAddress(tool.resultList(), "127.0.0.2"));
 }
 
-// Each answer opens a new quiet window; one that comes after the window has closed is not read.
+// Each answer opens a new quiet window once it has been handled; one that comes after the window
+// has closed is not read. The first camera takes kSlowInfoMs over each of its two queries (one per
+// Probe answered), so the later answers come kShiftMs later than the chain's: inside a window
+// counted from the end of those queries, after one counted from their start.
 void OnvifToolTest::quietWindowRestartsAtEachAnswer() {
+    constexpr int kSlowInfoMs = 1000;
+    constexpr int kShiftMs = 2 * kSlowInfoMs - 300;
     QStringList expected;
     for (size_t i = 0; i < answer_chain::kListedDelaysMs.size(); ++i) {
         const std::string address = "127.0.0." + std::to_string(i + 2);
         sim::DiscoveryOptions options;
-        options.delayMs = answer_chain::kListedDelaysMs[i];
-        addCamera(address, "Chain" + std::to_string(i), options);
+        options.delayMs = answer_chain::kListedDelaysMs[i] + (i > 0 ? kShiftMs : 0);
+        Camera& c = addCamera(address, "Chain" + std::to_string(i), options);
+        if (i == 0) {
+            sim::SimFaults slow;
+            slow.command = CmdGetDeviceInfo;
+            slow.delayMs = kSlowInfoMs;
+            c.camera->setFaults(slow);
+        }
         expected << makeDeviceText(QString::fromStdString(address), QString("Chain%1").arg(i));
     }
     sim::DiscoveryOptions straggler;
-    straggler.delayMs = answer_chain::kStragglerDelayMs;
+    straggler.delayMs = answer_chain::kStragglerDelayMs + kShiftMs;
     addCamera("127.0.0.30", "Straggler", straggler);
 
     OnvifTool tool(kLocal);
@@ -321,12 +385,28 @@ void OnvifToolTest::quietWindowRestartsAtEachAnswer() {
     QCOMPARE(tool.resultList(), expected);
 }
 
-void OnvifToolTest::closedSocketFindsNothing() {
-    Camera& c = addCamera("127.0.0.2", "Alpha");
-    OnvifTool tool("");
+void OnvifToolTest::quietSearchFindsNothing_data() {
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<int>("probes");
+    QTest::newRow("socket not open") << "" << 0;
+    QTest::newRow("camera stays silent") << kLocal << 2;
+}
+
+// Nothing arrives: the search ends empty once its quiet window is over.
+void OnvifToolTest::quietSearchFindsNothing() {
+    QFETCH(QString, local);
+    QFETCH(int, probes);
+    sim::DiscoveryOptions silent;
+    silent.silent = true;
+    Camera& c = addCamera("127.0.0.2", "Alpha", silent);
+    OnvifTool tool(local);
+    QElapsedTimer took;
+    took.start();
     QVERIFY(!tool.search());
+    QVERIFY2(took.elapsed() >= QuietWindow::kQuietMs, qPrintable(QString::number(took.elapsed())));
     QVERIFY(tool.resultList().isEmpty());
-    QVERIFY(c.responder->snapshot().probes.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(int(c.responder->snapshot().probes.size()), probes, 2000);
+    QCOMPARE(c.camera->snapshot().countReceived(CmdGetDeviceInfo), 0);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(OnvifToolTest)

@@ -1,5 +1,6 @@
 // Text search: request and reply bytes, the reply check, and searches against simulated
 // cameras with misbehaving answers.
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QUdpSocket>
@@ -11,6 +12,7 @@
 #include "AnswerChain.h"
 #include "QtNetworkMain.h"
 #include "SimTextSearchResponder.h"
+#include "discovery/QuietWindow.h"
 #include "discovery/QzSearch.h"
 
 namespace {
@@ -39,6 +41,8 @@ private slots:
     void readyReadSignalsExpectedType();
     void searchKeepsCheckedReplies();
     void quietWindowRestartsAtEachAnswer();
+    void quietSearchFindsNothing_data();
+    void quietSearchFindsNothing();
 
 private:
     sim::SimTextSearchResponder& addCamera(const std::string& address, const std::string& name,
@@ -120,6 +124,7 @@ void QzSearchTest::checkReply_data() {
     QTest::newRow("status line goes on") << "IMAGE+/1.0  200 OK, more\r\nCSeq:0\r\nClient-ID:{id}" + tail << true;
     QTest::newRow("other order") << "IMAGE+/1.0  200 OK\r\nClient-ID:{id}\r\nCSeq:0" + tail << true;
     QTest::newRow("ends at the text's end") << QByteArray("IMAGE+/1.0  200 OK\r\nCSeq:0\r\nClient-ID:{id}") << true;
+    QTest::newRow("status line one short") << "IMAGE+/1.0  200 O\r\nCSeq:0\r\nClient-ID:{id}" + tail << false;
     QTest::newRow("single blank") << "IMAGE+/1.0 200 OK\r\nCSeq:0\r\nClient-ID:{id}" + tail << false;
     QTest::newRow("empty line first") << "\r\nIMAGE+/1.0  200 OK\r\nCSeq:0\r\nClient-ID:{id}" + tail << false;
     QTest::newRow("other status") << "IMAGE+/1.0  404 Not Found\r\nCSeq:0\r\nClient-ID:{id}" + tail << false;
@@ -230,6 +235,29 @@ void QzSearchTest::quietWindowRestartsAtEachAnswer() {
     QCOMPARE(found.size(), expected.size());
     for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].contains(expected[i]), qPrintable(found[i]));
     QVERIFY(!search.rawText().contains("IP=127.0.0.30\r\n"));
+}
+
+void QzSearchTest::quietSearchFindsNothing_data() {
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("socket not open") << "" << 0;
+    QTest::newRow("camera stays silent") << kLocal << 1;
+}
+
+// Nothing arrives: the search ends empty once its quiet window is over.
+void QzSearchTest::quietSearchFindsNothing() {
+    QFETCH(QString, local);
+    QFETCH(int, requests);
+    sim::TextSearchOptions silent;
+    silent.silent = true;
+    const sim::SimTextSearchResponder& camera = addCamera("127.0.0.2", "Quiet", silent);
+    QzSearch search(local);
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(!search.search());
+    QVERIFY2(took.elapsed() >= QuietWindow::kQuietMs, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(search.resultList().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(int(camera.snapshot().requests.size()), requests, 2000);
 }
 
 SCOUTLINE_QTEST_NET_MAIN(QzSearchTest)

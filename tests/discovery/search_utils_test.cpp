@@ -1,4 +1,6 @@
 // The search coordinator on its own thread against simulated cameras that answer both searches.
+#include <camwire/ProtocolRecords.h>
+
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QThread>
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr int kSearchWaitMs = 120000;  // generous: a search takes a little over 4 s
+constexpr int kSearchWaitMs = 30000;  // generous: a search takes a little over 4 s
 
 }  // namespace
 
@@ -161,8 +163,16 @@ void SearchUtilsTest::reusesObjectsPerAddress() {
         QCOMPARE(int(requests.size()), i + 1);
         QCOMPARE(requests[i].cseq, cseqs[i]);
         QCOMPARE(requests[i].from, senders[i]);
-        QCOMPARE(int(camera.discovery.snapshot().probes.size()), 2 * (i + 1));
+        // Both Probes of each search leave from that search's address; both answers were seen, so
+        // both Probes are on record.
+        QCOMPARE(camera.camera.snapshot().countReceived(CmdGetDeviceInfo), 2 * (i + 1));
+        const auto senders = camera.discovery.snapshot().senders;
+        QCOMPARE(int(senders.size()), 2 * (i + 1));
+        for (int p = 2 * i; p < 2 * (i + 1); ++p)
+            QCOMPARE(QString::fromStdString(senders[p]).section(':', 0, 0), ips[i]);
     }
+    const auto probeSenders = camera.discovery.snapshot().senders;
+    QCOMPARE(probeSenders[2], probeSenders[0]);  // reused object: the same socket
     const auto requests = camera.textSearch.snapshot().requests;
     QCOMPARE(requests[1].clientId, requests[0].clientId);   // reused object
     QVERIFY(requests[2].clientId != requests[1].clientId);  // new object for another address

@@ -48,7 +48,7 @@ DiscoveryOptions SimDiscoveryResponder::options() const {
 
 SimDiscoveryResponder::State SimDiscoveryResponder::snapshot() const {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return State{m_probes, xaddrsOf(m_options)};
+    return State{m_probes, m_senders, xaddrsOf(m_options)};
 }
 
 std::string SimDiscoveryResponder::xaddrsOf(const DiscoveryOptions& o) const {
@@ -62,6 +62,7 @@ void SimDiscoveryResponder::onDatagram(const Bytes& data, const sockaddr_in& fro
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_probes.push_back(text);
+        m_senders.push_back(textOf(from) + ":" + std::to_string(ntohs(from.sin_port)));
     }
     const DiscoveryOptions o = options();
     if (o.silent) return;

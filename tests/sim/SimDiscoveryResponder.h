@@ -34,8 +34,9 @@ public:
 
     // What arrived and what answers carry, taken at one moment.
     struct State {
-        std::vector<std::string> probes;  // the Probes that arrived, whole
-        std::string xaddrs;               // the service address text that answers carry
+        std::vector<std::string> probes;   // the Probes that arrived, whole
+        std::vector<std::string> senders;  // where each of them came from, "a.b.c.d:port"
+        std::string xaddrs;                // the service address text that answers carry
     };
 
     void setOptions(const DiscoveryOptions& options);
@@ -53,6 +54,7 @@ private:
     mutable std::mutex m_mutex;
     DiscoveryOptions m_options;
     std::vector<std::string> m_probes;
+    std::vector<std::string> m_senders;
     int m_messageNumber = 0;
 };
 
