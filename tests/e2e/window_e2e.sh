@@ -50,6 +50,9 @@ wait_for "the simulated cameras did not start" cameras_up
 # A Chinese system: Qt takes the language from LC_ALL and LANG itself, so the C library's locale
 # need not be installed. The window must still open in English.
 export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="*.debug=false;default.debug=true"
+# The window draws no OpenGL: without the GLX integration, Mesa's software driver is never loaded
+# (it unloads itself with an allocation still held, which LeakSanitizer reports without a module).
+export QT_XCB_GL_INTEGRATION=none
 unset DBUS_SESSION_BUS_ADDRESS
 LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$scoutline" >"$work/program.log" 2>&1 &
 program=$!
