@@ -16,7 +16,6 @@ constexpr int kReopenPauseMs = 20;
 constexpr int kBacklog = 128;
 constexpr int kSilentBacklog = 0;  // one queued connection fills it
 
-
 int listenOn(const std::string& address, uint16_t port) {
     int fd = boundSocket(SOCK_STREAM, endpoint(address, port));
     if (fd >= 0 && ::listen(fd, kBacklog) != 0) {

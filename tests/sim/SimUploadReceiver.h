@@ -51,7 +51,7 @@ public:
         Bytes file;
         uint64_t fileSize = 0;
         std::vector<Chunk> chunks;
-        bool complete = false;  // its last chunk arrived
+        bool complete = false;                                   // its last chunk arrived
         std::chrono::steady_clock::time_point lastChunkArrived;  // stamped before its answer
 
         int uploadsStarted = 0;
