@@ -3,11 +3,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <future>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "CallWithin.h"
 #include "SessionFixture.h"
 #include "SimNetwork.h"
 #include "platform/Socket.h"
@@ -271,12 +271,12 @@ TEST_P(ConnectWait, SilentCameraUsesTheWholeConnectWait) {
     silent.setSilent(true);
     ASSERT_TRUE(silent.start());
     const auto begin = std::chrono::steady_clock::now();
-    auto result = std::async(std::launch::async, [&] { return session.ConnectRemoteServer("127.0.0.3", 6087); });
-    if (result.wait_for(std::chrono::milliseconds(waitMs + 3000)) != std::future_status::ready) {
-        silent.stop();  // refuses the next attempt of the connect
-        FAIL() << "still connecting 3 s after the connect wait of " << waitMs << " ms";
-    }
-    EXPECT_EQ(result.get(), -1);
+    bool inTime = false;
+    // A camera that is gone refuses the next attempt of the connect.
+    const int result = callWithin([&] { return session.ConnectRemoteServer("127.0.0.3", 6087); }, waitMs + 3000,
+                                  [&] { silent.stop(); }, &inTime);
+    ASSERT_TRUE(inTime) << "still connecting 3 s after the connect wait of " << waitMs << " ms";
+    EXPECT_EQ(result, -1);
     const auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), waitMs);
     EXPECT_TRUE(silent.snapshot().connections.empty());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CallWithin.h"
 #include "SessionFixture.h"
 #include "SimFirmwareFile.h"
 #include "SimUploadReceiver.h"
@@ -43,11 +44,10 @@ protected:
     }
     // The same, failing once limitMs have passed: the camera then stops, which ends the upload's wait.
     int uploadWithin(const SimFirmwareFile& file, int limitMs) {
-        auto result = std::async(std::launch::async, [&] { return upload(file); });
-        if (result.wait_for(std::chrono::milliseconds(limitMs)) == std::future_status::ready) return result.get();
-        camera.stop();
-        ADD_FAILURE() << "the upload still ran after " << limitMs << " ms";
-        return result.get();
+        bool inTime = false;
+        const int result = callWithin([&] { return upload(file); }, limitMs, [this] { camera.stop(); }, &inTime);
+        if (!inTime) ADD_FAILURE() << "the upload still ran after " << limitMs << " ms";
+        return result;
     }
     int receivedChunks() { return camera.snapshot().countReceived(CmdUpdateFirmware); }
     // The upload fails on a send: the line is printed and the session is closed.

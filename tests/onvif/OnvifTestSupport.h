@@ -3,15 +3,12 @@
 
 #include <QElapsedTimer>
 #include <QString>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CallWithin.h"
 #include "LineCollector.h"
 #include "SimNetwork.h"
 #include "SimOnvifCamera.h"
@@ -62,21 +59,12 @@ inline OnvifTiming shortOnvifTiming() {
 // The shortest a discovery with these waits lasts: four pauses, then one receive wait.
 inline int discoveryAtLeastMs(const OnvifTiming& t) { return 4 * t.probePauseMs + t.probeTimeoutMs; }
 
-// Runs call on a thread of its own and returns how long it took, in ms. A call still running after
-// limitMs is let go by release (the silent peer closes or answers), so that a wait that is wrong or
-// missing fails the caller's bound within seconds instead of holding the test.
+// Runs call through callWithin and returns how long it took, in ms; an overrun shows in that length.
 inline qint64 timedCall(const std::function<void()>& call, int limitMs, const std::function<void()>& release) {
     QElapsedTimer clock;
     clock.start();
-    std::future<void> done = std::async(std::launch::async, call);
-    if (done.wait_for(std::chrono::milliseconds(limitMs)) != std::future_status::ready) {
-        release();
-        if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-            std::fprintf(stderr, "A call still runs 30 s after its silent peer let go\n");
-            std::abort();
-        }
-    }
-    done.get();
+    bool inTime = false;
+    callWithin(call, limitMs, release, &inTime);
     return clock.elapsed();
 }
 
