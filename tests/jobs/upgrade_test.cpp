@@ -150,8 +150,8 @@ void UpgradeTest::upgrade() {
     if (camera != Absent && camera != Silent)
         QVERIFY(sim.snapshot().connections.front().opened - started >= startPause);
     if (state == FinishSuccess) {
-        QTRY_VERIFY(
-            !sim.snapshot().webConnections.empty());  // the camera may take the connection after the probe saw it
+        // The camera may take the connection after the probe saw it.
+        QTRY_VERIFY(!sim.snapshot().webConnections.empty());
         QVERIFY(sim.snapshot().webConnections.front() - upload.snapshot().lastChunkArrived >= rebootWait);
     } else {
         QVERIFY(sim.snapshot().webConnections.empty());

@@ -32,14 +32,14 @@ QStringList endLines() {
 
 // Waits for the count-th end of a backup, which must be this line: "" then, else what ended it.
 QString backupEnds(const QString& expected, int count = 1) {
-    return awaitResult([&] { return endLines().size() >= count && endLines().at(count - 1) == expected; },
-                       [&] {
-                           const QStringList ends = endLines();
-                           return ends.size() >= count ? QStringLiteral("the backup ended with \"%1\"; expected \"%2\"")
-                                                             .arg(ends.at(count - 1), expected)
-                                                       : QString();
-                       },
-                       kBackupMs, expected);
+    return awaitResult(
+        [&] { return endLines().value(count - 1) == expected; },
+        [&] {
+            const QString end = endLines().value(count - 1);
+            return end.isEmpty() ? QString()
+                                 : QStringLiteral("the backup ended with \"%1\"; expected \"%2\"").arg(end, expected);
+        },
+        kBackupMs, expected);
 }
 
 QByteArray imageOf(int size, quint32 seed) {
@@ -175,10 +175,12 @@ void BackupWindowTest::secondStartWhileOneRuns() {
     QCOMPARE(driver->text("backup_file_name"), first);
     camera.hold();  // the first backup waits for its first chunk until the second start has been tried
     driver->click("backup_action");
-    const QString asked = awaitResult(
-        [&] { return camera.requests() > 0; },
-        [] { return endLines().isEmpty() ? QString() : "the backup ended with \"" + endLines().first() + "\""; },
-        kBackupMs, "the first request");
+    const QString asked = awaitResult([&] { return camera.requests() > 0; },
+                                      [] {
+                                          const QString end = endLines().value(0);
+                                          return end.isEmpty() ? QString() : "the backup ended with \"" + end + "\"";
+                                      },
+                                      kBackupMs, "the first request");
     QVERIFY2(asked.isEmpty(), qPrintable(asked));
 
     driver->choose("backupButton", second);
