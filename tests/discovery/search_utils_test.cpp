@@ -156,20 +156,21 @@ void SearchUtilsTest::reusesObjectsPerAddress() {
     const char* other = "127.0.0.200";
     const QStringList ips{"127.0.0.1", "127.0.0.1", other, "127.0.0.1"};
     const std::vector<std::string> cseqs{"1", "2", "1", "1"};
-    const std::vector<std::string> senders{"127.0.0.1:8010", "127.0.0.1:8010", "127.0.0.200:8010", "127.0.0.1:8010"};
+    const std::vector<std::string> textSenders{"127.0.0.1:8010", "127.0.0.1:8010", "127.0.0.200:8010",
+                                               "127.0.0.1:8010"};
     for (int i = 0; i < ips.size(); ++i) {
         QCOMPARE(runSearch(ips[i]), expected);
         const auto requests = camera.textSearch.snapshot().requests;
         QCOMPARE(int(requests.size()), i + 1);
         QCOMPARE(requests[i].cseq, cseqs[i]);
-        QCOMPARE(requests[i].from, senders[i]);
+        QCOMPARE(requests[i].from, textSenders[i]);
         // Both Probes of each search leave from that search's address; both answers were seen, so
         // both Probes are on record.
         QCOMPARE(camera.camera.snapshot().countReceived(CmdGetDeviceInfo), 2 * (i + 1));
-        const auto senders = camera.discovery.snapshot().senders;
-        QCOMPARE(int(senders.size()), 2 * (i + 1));
+        const auto probeSenders = camera.discovery.snapshot().senders;
+        QCOMPARE(int(probeSenders.size()), 2 * (i + 1));
         for (int p = 2 * i; p < 2 * (i + 1); ++p)
-            QCOMPARE(QString::fromStdString(senders[p]).section(':', 0, 0), ips[i]);
+            QCOMPARE(QString::fromStdString(probeSenders[p]).section(':', 0, 0), ips[i]);
     }
     const auto probeSenders = camera.discovery.snapshot().senders;
     QCOMPARE(probeSenders[2], probeSenders[0]);  // reused object: the same socket
